@@ -1,0 +1,49 @@
+// Matrices in the Direct3D memory layout, vectors and the sine and cosine tables.
+#pragma once
+
+#include <d3d8.h>
+
+#include <array>
+
+// 16 floats, row-major, row vectors on the left: the layout of D3DMATRIX.
+struct Matrix {
+    std::array<float, 16> m{};
+    float& operator[](int i) { return m[i]; }
+    float operator[](int i) const { return m[i]; }
+};
+
+struct Vector3 {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+};
+
+inline constexpr int kAngleSteps = 18000;  // one unit is 0.02 degree
+
+struct AngleTables {
+    std::array<float, kAngleSteps> sine{};
+    std::array<float, kAngleSteps> cosine{};
+};
+extern AngleTables angleTables;
+
+void buildSineTable();
+void buildCosineTable();
+
+Matrix matrixIdentity();
+Matrix matrixZero();
+Matrix matrixMultiply(Matrix a, Matrix b);  // b first, then a: the product b x a
+Matrix matrixTranslation(float x, float y, float z);
+Matrix matrixRotationX(int angle);
+Matrix matrixRotationY(int angle);
+Matrix matrixRotationZ(int angle);
+Matrix matrixLookAt(float eyeX, float eyeY, float eyeZ, float atX, float atY, float atZ,
+                    float upX, float upY, float upZ);
+Matrix matrixProjection(float nearPlane, float farPlane, float fovX, float fovY);
+Vector3 vector3Set(float x, float y, float z);
+float vector3Dot(Vector3 a, Vector3 b);
+
+// The matrix as SetTransform takes it: the layouts are the same.
+inline const D3DMATRIX* asD3DMatrix(const Matrix& matrix) {
+    static_assert(sizeof(Matrix) == sizeof(D3DMATRIX));
+    return reinterpret_cast<const D3DMATRIX*>(matrix.m.data());
+}

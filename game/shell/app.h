@@ -1,0 +1,25 @@
+// The game's entry, window, start-up chain, main loop and shut-down sequence.
+#pragma once
+
+#include <windows.h>
+
+#include "common/settings.h"
+
+extern HINSTANCE appInstance;
+extern HWND appWindow;
+extern Settings settings;  // read once at start-up, read-only afterwards
+// The first failure message of the run, a static text; never replaced once set.
+extern const char* errorText;
+
+inline constexpr const char* kWindowClassName = "DXClass";
+inline constexpr const char* kWindowTitle = "Tidra Zandor";
+
+// WinMain's body: register the class, create the window, start up, loop, shut down.
+int runGame(HINSTANCE instance);
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void runStartup();
+void runShutdown();
+
+// Puts every game variable back to its value at program load, so that a test can run the
+// program's start-up again in the same process.
+void resetGameForLoad();

@@ -1,0 +1,290 @@
+// DirectInput 8: keyboard and mouse devices read as whole-device snapshots.
+//
+// Contracts: a device set to DISCL_FOREGROUND is unacquired when its window loses the
+// foreground; GetDeviceState then returns DIERR_INPUTLOST once and DIERR_NOTACQUIRED after,
+// until Acquire succeeds again. Acquire fails with DIERR_OTHERAPPHASPRIO while the window is
+// in the background.
+#pragma once
+
+#include "windows.h"
+
+#ifndef DIRECTINPUT_VERSION
+#define DIRECTINPUT_VERSION 0x0800
+#endif
+
+struct IDirectInput8A;
+struct IDirectInputDevice8A;
+typedef IDirectInput8A* LPDIRECTINPUT8A;
+typedef IDirectInputDevice8A* LPDIRECTINPUTDEVICE8A;
+typedef IDirectInput8A IDirectInput8;
+typedef IDirectInputDevice8A IDirectInputDevice8;
+typedef LPDIRECTINPUT8A LPDIRECTINPUT8;
+typedef LPDIRECTINPUTDEVICE8A LPDIRECTINPUTDEVICE8;
+
+extern const GUID IID_IDirectInput8A;
+extern const GUID GUID_SysKeyboard;
+extern const GUID GUID_SysMouse;
+#define IID_IDirectInput8 IID_IDirectInput8A
+
+// Data formats. The platform's own two formats are all the programs pass; their contents
+// are the layer's business.
+struct DIOBJECTDATAFORMAT {
+    const GUID* pguid;
+    DWORD dwOfs;
+    DWORD dwType;
+    DWORD dwFlags;
+};
+struct DIDATAFORMAT {
+    DWORD dwSize;
+    DWORD dwObjSize;
+    DWORD dwFlags;
+    DWORD dwDataSize;
+    DWORD dwNumObjs;
+    DIOBJECTDATAFORMAT* rgodf;
+};
+typedef const DIDATAFORMAT* LPCDIDATAFORMAT;
+extern const DIDATAFORMAT c_dfDIKeyboard;
+extern const DIDATAFORMAT c_dfDIMouse;
+
+struct DIMOUSESTATE {
+    LONG lX;
+    LONG lY;
+    LONG lZ;
+    BYTE rgbButtons[4];
+};
+
+// Types that appear only behind pointers in methods the programs never call.
+struct DIDEVCAPS;
+struct DIPROPHEADER;
+struct DIDEVICEOBJECTDATA;
+struct DIDEVICEOBJECTINSTANCEA;
+struct DIDEVICEINSTANCEA;
+struct DIEFFECT;
+struct DIEFFECTINFOA;
+struct DIEFFESCAPE;
+struct DIACTIONFORMATA;
+struct DICONFIGUREDEVICESPARAMSA;
+struct DIDEVICEIMAGEINFOHEADERA;
+struct IDirectInputEffect;
+typedef BOOL(CALLBACK* LPDIENUMDEVICEOBJECTSCALLBACKA)(const DIDEVICEOBJECTINSTANCEA*, LPVOID);
+typedef BOOL(CALLBACK* LPDIENUMDEVICESCALLBACKA)(const DIDEVICEINSTANCEA*, LPVOID);
+typedef BOOL(CALLBACK* LPDIENUMEFFECTSCALLBACKA)(const DIEFFECTINFOA*, LPVOID);
+typedef BOOL(CALLBACK* LPDIENUMCREATEDEFFECTOBJECTSCALLBACK)(IDirectInputEffect*, LPVOID);
+typedef BOOL(CALLBACK* LPDIENUMEFFECTSINFILECALLBACK)(const void*, LPVOID);
+typedef BOOL(CALLBACK* LPDIENUMDEVICESBYSEMANTICSCBA)(const DIDEVICEINSTANCEA*,
+                                                      IDirectInputDevice8A*, DWORD, DWORD, LPVOID);
+typedef BOOL(CALLBACK* LPDICONFIGUREDEVICESCALLBACK)(IUnknown*, LPVOID);
+
+#define DISCL_EXCLUSIVE 0x00000001
+#define DISCL_NONEXCLUSIVE 0x00000002
+#define DISCL_FOREGROUND 0x00000004
+#define DISCL_BACKGROUND 0x00000008
+#define DISCL_NOWINKEY 0x00000010
+
+#define DI_OK S_OK
+#define DI_NOTATTACHED S_FALSE
+#define DI_BUFFEROVERFLOW S_FALSE
+#define DI_PROPNOEFFECT S_FALSE
+#define DIERR_OLDDIRECTINPUTVERSION ((HRESULT)0x8007047EL)
+#define DIERR_BETADIRECTINPUTVERSION ((HRESULT)0x80070481L)
+#define DIERR_BADDRIVERVER ((HRESULT)0x80070077L)
+#define DIERR_DEVICENOTREG ((HRESULT)0x80040154L)
+#define DIERR_NOTFOUND ((HRESULT)0x80070002L)
+#define DIERR_OBJECTNOTFOUND ((HRESULT)0x80070002L)
+#define DIERR_INVALIDPARAM E_INVALIDARG
+#define DIERR_NOINTERFACE E_NOINTERFACE
+#define DIERR_GENERIC E_FAIL
+#define DIERR_OUTOFMEMORY E_OUTOFMEMORY
+#define DIERR_UNSUPPORTED E_NOTIMPL
+#define DIERR_NOTINITIALIZED ((HRESULT)0x80070015L)
+#define DIERR_ALREADYINITIALIZED ((HRESULT)0x800704DFL)
+#define DIERR_NOAGGREGATION ((HRESULT)0x80040110L)
+#define DIERR_OTHERAPPHASPRIO ((HRESULT)0x80070005L)
+#define DIERR_INPUTLOST ((HRESULT)0x8007001EL)
+#define DIERR_ACQUIRED ((HRESULT)0x800700AAL)
+#define DIERR_NOTACQUIRED ((HRESULT)0x8007000CL)
+#define DIERR_READONLY ((HRESULT)0x80070005L)
+#define DIERR_HANDLEEXISTS ((HRESULT)0x80070005L)
+
+struct IDirectInputDevice8A : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE GetCapabilities(DIDEVCAPS* lpDIDevCaps) = 0;
+    virtual HRESULT STDMETHODCALLTYPE EnumObjects(LPDIENUMDEVICEOBJECTSCALLBACKA lpCallback,
+                                                  LPVOID pvRef, DWORD dwFlags) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetProperty(REFGUID rguidProp, DIPROPHEADER* pdiph) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetProperty(REFGUID rguidProp, const DIPROPHEADER* pdiph) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Acquire() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Unacquire() = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetDeviceState(DWORD cbData, LPVOID lpvData) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetDeviceData(DWORD cbObjectData, DIDEVICEOBJECTDATA* rgdod,
+                                                    LPDWORD pdwInOut, DWORD dwFlags) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetDataFormat(LPCDIDATAFORMAT lpdf) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetEventNotification(HANDLE hEvent) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetCooperativeLevel(HWND hwnd, DWORD dwFlags) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetObjectInfo(DIDEVICEOBJECTINSTANCEA* pdidoi, DWORD dwObj,
+                                                    DWORD dwHow) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetDeviceInfo(DIDEVICEINSTANCEA* pdidi) = 0;
+    virtual HRESULT STDMETHODCALLTYPE RunControlPanel(HWND hwndOwner, DWORD dwFlags) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Initialize(HINSTANCE hinst, DWORD dwVersion, REFGUID rguid) = 0;
+    virtual HRESULT STDMETHODCALLTYPE CreateEffect(REFGUID rguid, const DIEFFECT* lpeff,
+                                                   IDirectInputEffect** ppdeff,
+                                                   LPUNKNOWN punkOuter) = 0;
+    virtual HRESULT STDMETHODCALLTYPE EnumEffects(LPDIENUMEFFECTSCALLBACKA lpCallback, LPVOID pvRef,
+                                                  DWORD dwEffType) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetEffectInfo(DIEFFECTINFOA* pdei, REFGUID rguid) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetForceFeedbackState(LPDWORD pdwOut) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SendForceFeedbackCommand(DWORD dwFlags) = 0;
+    virtual HRESULT STDMETHODCALLTYPE EnumCreatedEffectObjects(
+        LPDIENUMCREATEDEFFECTOBJECTSCALLBACK lpCallback, LPVOID pvRef, DWORD fl) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Escape(DIEFFESCAPE* pesc) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Poll() = 0;
+    virtual HRESULT STDMETHODCALLTYPE SendDeviceData(DWORD cbObjectData,
+                                                     const DIDEVICEOBJECTDATA* rgdod,
+                                                     LPDWORD pdwInOut, DWORD fl) = 0;
+    virtual HRESULT STDMETHODCALLTYPE EnumEffectsInFile(LPCSTR lpszFileName,
+                                                        LPDIENUMEFFECTSINFILECALLBACK pec,
+                                                        LPVOID pvRef, DWORD dwFlags) = 0;
+    virtual HRESULT STDMETHODCALLTYPE WriteEffectToFile(LPCSTR lpszFileName, DWORD dwEntries,
+                                                        const void* rgDiFileEft, DWORD dwFlags) = 0;
+    virtual HRESULT STDMETHODCALLTYPE BuildActionMap(DIACTIONFORMATA* lpdiaf, LPCSTR lpszUserName,
+                                                     DWORD dwFlags) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetActionMap(DIACTIONFORMATA* lpdiActionFormat,
+                                                   LPCSTR lptszUserName, DWORD dwFlags) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetImageInfo(DIDEVICEIMAGEINFOHEADERA* lpdiDevImageInfoHeader) = 0;
+
+protected:
+    ~IDirectInputDevice8A() = default;
+};
+
+struct IDirectInput8A : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE CreateDevice(REFGUID rguid,
+                                                   IDirectInputDevice8A** lplpDirectInputDevice,
+                                                   LPUNKNOWN pUnkOuter) = 0;
+    virtual HRESULT STDMETHODCALLTYPE EnumDevices(DWORD dwDevType,
+                                                  LPDIENUMDEVICESCALLBACKA lpCallback,
+                                                  LPVOID pvRef, DWORD dwFlags) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetDeviceStatus(REFGUID rguidInstance) = 0;
+    virtual HRESULT STDMETHODCALLTYPE RunControlPanel(HWND hwndOwner, DWORD dwFlags) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Initialize(HINSTANCE hinst, DWORD dwVersion) = 0;
+    virtual HRESULT STDMETHODCALLTYPE FindDevice(REFGUID rguidClass, LPCSTR ptszName,
+                                                 GUID* pguidInstance) = 0;
+    virtual HRESULT STDMETHODCALLTYPE EnumDevicesBySemantics(LPCSTR ptszUserName,
+                                                             DIACTIONFORMATA* lpdiActionFormat,
+                                                             LPDIENUMDEVICESBYSEMANTICSCBA lpCallback,
+                                                             LPVOID pvRef, DWORD dwFlags) = 0;
+    virtual HRESULT STDMETHODCALLTYPE ConfigureDevices(LPDICONFIGUREDEVICESCALLBACK lpdiCallback,
+                                                       DICONFIGUREDEVICESPARAMSA* lpdiCDParams,
+                                                       DWORD dwFlags, LPVOID pvRefData) = 0;
+
+protected:
+    ~IDirectInput8A() = default;
+};
+
+HRESULT WINAPI DirectInput8Create(HINSTANCE hinst, DWORD dwVersion, REFIID riidltf, LPVOID* ppvOut,
+                                  LPUNKNOWN punkOuter) noexcept;
+
+// Keyboard scan codes (the keyboard state array is indexed by these).
+#define DIK_ESCAPE 0x01
+#define DIK_1 0x02
+#define DIK_2 0x03
+#define DIK_3 0x04
+#define DIK_4 0x05
+#define DIK_5 0x06
+#define DIK_6 0x07
+#define DIK_7 0x08
+#define DIK_8 0x09
+#define DIK_9 0x0A
+#define DIK_0 0x0B
+#define DIK_MINUS 0x0C
+#define DIK_EQUALS 0x0D
+#define DIK_BACK 0x0E
+#define DIK_TAB 0x0F
+#define DIK_Q 0x10
+#define DIK_W 0x11
+#define DIK_E 0x12
+#define DIK_R 0x13
+#define DIK_T 0x14
+#define DIK_Y 0x15
+#define DIK_U 0x16
+#define DIK_I 0x17
+#define DIK_O 0x18
+#define DIK_P 0x19
+#define DIK_LBRACKET 0x1A
+#define DIK_RBRACKET 0x1B
+#define DIK_RETURN 0x1C
+#define DIK_LCONTROL 0x1D
+#define DIK_A 0x1E
+#define DIK_S 0x1F
+#define DIK_D 0x20
+#define DIK_F 0x21
+#define DIK_G 0x22
+#define DIK_H 0x23
+#define DIK_J 0x24
+#define DIK_K 0x25
+#define DIK_L 0x26
+#define DIK_SEMICOLON 0x27
+#define DIK_APOSTROPHE 0x28
+#define DIK_GRAVE 0x29
+#define DIK_LSHIFT 0x2A
+#define DIK_BACKSLASH 0x2B
+#define DIK_Z 0x2C
+#define DIK_X 0x2D
+#define DIK_C 0x2E
+#define DIK_V 0x2F
+#define DIK_B 0x30
+#define DIK_N 0x31
+#define DIK_M 0x32
+#define DIK_COMMA 0x33
+#define DIK_PERIOD 0x34
+#define DIK_SLASH 0x35
+#define DIK_RSHIFT 0x36
+#define DIK_MULTIPLY 0x37
+#define DIK_LMENU 0x38
+#define DIK_SPACE 0x39
+#define DIK_CAPITAL 0x3A
+#define DIK_F1 0x3B
+#define DIK_F2 0x3C
+#define DIK_F3 0x3D
+#define DIK_F4 0x3E
+#define DIK_F5 0x3F
+#define DIK_F6 0x40
+#define DIK_F7 0x41
+#define DIK_F8 0x42
+#define DIK_F9 0x43
+#define DIK_F10 0x44
+#define DIK_NUMLOCK 0x45
+#define DIK_SCROLL 0x46
+#define DIK_NUMPAD7 0x47
+#define DIK_NUMPAD8 0x48
+#define DIK_NUMPAD9 0x49
+#define DIK_SUBTRACT 0x4A
+#define DIK_NUMPAD4 0x4B
+#define DIK_NUMPAD5 0x4C
+#define DIK_NUMPAD6 0x4D
+#define DIK_ADD 0x4E
+#define DIK_NUMPAD1 0x4F
+#define DIK_NUMPAD2 0x50
+#define DIK_NUMPAD3 0x51
+#define DIK_NUMPAD0 0x52
+#define DIK_DECIMAL 0x53
+#define DIK_OEM_102 0x56
+#define DIK_F11 0x57
+#define DIK_F12 0x58
+#define DIK_NUMPADENTER 0x9C
+#define DIK_RCONTROL 0x9D
+#define DIK_DIVIDE 0xB5
+#define DIK_SYSRQ 0xB7
+#define DIK_RMENU 0xB8
+#define DIK_PAUSE 0xC5
+#define DIK_HOME 0xC7
+#define DIK_UP 0xC8
+#define DIK_PRIOR 0xC9
+#define DIK_LEFT 0xCB
+#define DIK_RIGHT 0xCD
+#define DIK_END 0xCF
+#define DIK_DOWN 0xD0
+#define DIK_NEXT 0xD1
+#define DIK_INSERT 0xD2
+#define DIK_DELETE 0xD3
+#define DIK_LWIN 0xDB
+#define DIK_RWIN 0xDC
+#define DIK_APPS 0xDD
