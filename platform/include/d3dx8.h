@@ -8,7 +8,8 @@
 // A missing, truncated or malformed file fails with an error and creates nothing.
 #pragma once
 
-#include "d3d8.h"
+// Angle brackets on purpose: the Windows build uses this header with the toolchain's own d3d8.h.
+#include <d3d8.h>
 
 struct ID3DXBuffer;
 struct ID3DXBaseMesh;
@@ -65,8 +66,12 @@ typedef ID3DXMesh* LPD3DXMESH;
 
 #define MAX_FVF_DECL_SIZE 20
 
+#ifndef _FACDD
 #define _FACDD 0x876
+#endif
+#ifndef MAKE_DDHRESULT
 #define MAKE_DDHRESULT(code) MAKE_HRESULT(1, _FACDD, code)
+#endif
 #define D3DXERR_CANNOTMODIFYINDEXBUFFER MAKE_DDHRESULT(2900)
 #define D3DXERR_INVALIDMESH MAKE_DDHRESULT(2901)
 #define D3DXERR_CANNOTATTRSORT MAKE_DDHRESULT(2902)
