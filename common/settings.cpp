@@ -1,0 +1,250 @@
+// Reading and writing "d3d.ini": nineteen values, one per line, in the record's field order.
+#include "common/settings.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace {
+
+constexpr const char* kMissingFile = "Please run Tidra Zandor Config first.";
+constexpr const char* kCreateFailed = "Create d3d.ini Failed.";
+constexpr const char* kWriteFailed = "Write d3d.ini Failed.";
+constexpr const char* kReplaceFailed = "Replace d3d.ini Failed.";
+
+// A float's text longer than this is refused rather than buffered without end.
+constexpr std::size_t kMaxFloatText = 512;
+
+// Extraction with the rules of a C++ input stream in its default (decimal, "C") format: each
+// value skips leading white space; the first value that does not parse puts the reader into
+// the failed state, and from then on every extraction fails and leaves its field alone. The
+// reader takes characters one at a time, so it never buffers or reads more of the file than
+// the values it extracts.
+// Kept on purpose: a bad value silently leaves the rest at defaults; see behaviour.md "A short
+// or damaged d3d.ini".
+class SettingsReader {
+public:
+    explicit SettingsReader(std::FILE* file) : file_(file) {}
+
+    void extractUnsigned(std::uint32_t& field) {
+        std::uint32_t value = 0;
+        if (readUnsigned(value)) field = value;
+    }
+
+    void extractFormat(D3DFORMAT& field) {
+        std::uint32_t value = 0;
+        if (readUnsigned(value)) field = static_cast<D3DFORMAT>(value);
+    }
+
+    // A bool is a decimal number that must be 0 or 1.
+    void extractBool(bool& field) {
+        std::uint32_t value = 0;
+        bool negative = false;
+        if (!readInteger(value, negative)) return;
+        if (value > 1 || (negative && value != 0)) {
+            failed_ = true;
+            return;
+        }
+        field = value == 1;
+    }
+
+    void extractFloat(float& field) {
+        if (!begin()) return;
+        std::string text;
+        int c = peek();
+        if (c == '+' || c == '-') text += static_cast<char>(take());
+        bool mantissa = appendDigits(text);
+        if (peek() == '.') {
+            text += static_cast<char>(take());
+            mantissa = appendDigits(text) || mantissa;
+        }
+        if (mantissa && (peek() == 'e' || peek() == 'E')) {
+            text += static_cast<char>(take());
+            c = peek();
+            if (c == '+' || c == '-') text += static_cast<char>(take());
+            appendDigits(text);
+        }
+        if (!mantissa || text.size() > kMaxFloatText) {
+            failed_ = true;
+            return;
+        }
+        // from_chars takes no plus sign and ignores the locale, as the stream's "C" format does.
+        const char* first = text.data();
+        if (*first == '+') ++first;
+        float value = 0.0f;
+        const std::from_chars_result result = std::from_chars(first, text.data() + text.size(), value);
+        if (result.ec != std::errc{} || result.ptr != text.data() + text.size()) {
+            failed_ = true;
+            return;
+        }
+        field = value;
+    }
+
+private:
+    int peek() {
+        const int c = std::getc(file_);
+        if (c != EOF) std::ungetc(c, file_);
+        return c;
+    }
+    int take() { return std::getc(file_); }
+
+    static bool isSpace(int c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    }
+    static bool isDigit(int c) { return c >= '0' && c <= '9'; }
+
+    // Skips white space; false once the reader has failed or the file has ended.
+    bool begin() {
+        if (failed_) return false;
+        while (isSpace(peek())) take();
+        if (peek() == EOF) {
+            failed_ = true;
+            return false;
+        }
+        return true;
+    }
+
+    bool appendDigits(std::string& text) {
+        bool any = false;
+        while (isDigit(peek())) {
+            const int c = take();
+            if (text.size() <= kMaxFloatText) text += static_cast<char>(c);
+            any = true;
+        }
+        return any;
+    }
+
+    // An optional sign and decimal digits whose magnitude fits 32 bits.
+    bool readInteger(std::uint32_t& magnitude, bool& negative) {
+        if (!begin()) return false;
+        const int c = peek();
+        negative = c == '-';
+        if (c == '+' || c == '-') take();
+        std::uint64_t value = 0;
+        bool any = false;
+        bool overflow = false;
+        while (isDigit(peek())) {
+            value = value * 10 + static_cast<std::uint64_t>(take() - '0');
+            if (value > UINT32_MAX) {
+                overflow = true;
+                value = UINT32_MAX;  // keeps the sum bounded over any number of digits
+            }
+            any = true;
+        }
+        if (!any || overflow) {
+            failed_ = true;
+            return false;
+        }
+        magnitude = static_cast<std::uint32_t>(value);
+        return true;
+    }
+
+    // An unsigned field takes a minus sign as the negation modulo 2^32, as strtoul does.
+    bool readUnsigned(std::uint32_t& value) {
+        std::uint32_t magnitude = 0;
+        bool negative = false;
+        if (!readInteger(magnitude, negative)) return false;
+        value = negative ? 0u - magnitude : magnitude;
+        return true;
+    }
+
+    std::FILE* file_;
+    bool failed_ = false;
+};
+
+void appendSigned(std::string& text, std::int32_t value) { text += std::to_string(value); }
+void appendUnsigned(std::string& text, std::uint32_t value) { text += std::to_string(value); }
+
+// The file's text: one line end (CR LF) before every value but the first, none after the last.
+std::string settingsText(const Settings& s) {
+    std::string text;
+    const auto line = [&text] { text += "\r\n"; };
+    appendSigned(text, static_cast<std::int32_t>(s.adapter));
+    line(); appendUnsigned(text, s.width);
+    line(); appendUnsigned(text, s.height);
+    line(); appendUnsigned(text, s.refreshRate);
+    line(); appendSigned(text, static_cast<std::int32_t>(s.backBufferFormat));
+    line(); appendSigned(text, static_cast<std::int32_t>(s.depthStencilFormat));
+    line(); appendSigned(text, static_cast<std::int32_t>(s.filterMethod));
+    line(); appendSigned(text, s.hardwareVertexProcessing);
+    line(); appendSigned(text, s.mipMapping);
+    line(); appendSigned(text, s.wBuffering);
+    line(); appendSigned(text, s.environmentMapping);
+    line(); appendSigned(text, static_cast<std::int32_t>(s.meshDetail));
+    line(); appendSigned(text, s.hardwareLights);
+    line(); appendSigned(text, s.blendSrcColor);
+    line(); appendSigned(text, s.blendDestColor);
+    line(); appendSigned(text, s.blendDestSrcColor);
+    line(); appendUnsigned(text, s.maxTextureWidth);
+    line(); appendUnsigned(text, s.maxTextureHeight);
+    // General notation with six significant digits, as a stream writes a float by default.
+    char number[32];
+    const std::to_chars_result wave = std::to_chars(number, number + sizeof number, s.waveHeight,
+                                                    std::chars_format::general, 6);
+    line(); text.append(number, wave.ptr);
+    return text;
+}
+
+}  // namespace
+
+const char* readSettingsFrom(const char* path, Settings& settings) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) return kMissingFile;
+    SettingsReader reader(file);
+    reader.extractUnsigned(settings.adapter);
+    reader.extractUnsigned(settings.width);
+    reader.extractUnsigned(settings.height);
+    reader.extractUnsigned(settings.refreshRate);
+    reader.extractFormat(settings.backBufferFormat);
+    reader.extractFormat(settings.depthStencilFormat);
+    reader.extractUnsigned(settings.filterMethod);
+    reader.extractBool(settings.hardwareVertexProcessing);
+    reader.extractBool(settings.mipMapping);
+    reader.extractBool(settings.wBuffering);
+    reader.extractBool(settings.environmentMapping);
+    reader.extractUnsigned(settings.meshDetail);
+    reader.extractBool(settings.hardwareLights);
+    reader.extractBool(settings.blendSrcColor);
+    reader.extractBool(settings.blendDestColor);
+    reader.extractBool(settings.blendDestSrcColor);
+    reader.extractUnsigned(settings.maxTextureWidth);
+    reader.extractUnsigned(settings.maxTextureHeight);
+    reader.extractFloat(settings.waveHeight);
+    std::fclose(file);
+    return nullptr;
+}
+
+const char* readSettings(Settings& settings) { return readSettingsFrom(kSettingsFileName, settings); }
+
+// The text goes to a file beside the target first and replaces it only once all of it is
+// written, so a failed save leaves the old settings whole.
+// Changed on purpose: a save is whole or nothing and says when it failed; see behaviour.md
+// "Saving the settings".
+const char* writeSettingsTo(const char* path, const Settings& settings) {
+    const std::string text = settingsText(settings);
+    const std::string temporary = std::string(path) + ".tmp";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (file == nullptr) return kCreateFailed;
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const bool flushed = std::fflush(file) == 0;
+    const bool closed = std::fclose(file) == 0;
+    std::error_code error;
+    if (!written || !flushed || !closed) {
+        std::filesystem::remove(temporary, error);
+        return kWriteFailed;
+    }
+    std::filesystem::rename(temporary, path, error);
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return kReplaceFailed;
+    }
+    return nullptr;
+}
+
+const char* writeSettings(const Settings& settings) {
+    return writeSettingsTo(kSettingsFileName, settings);
+}
