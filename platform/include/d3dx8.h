@@ -109,7 +109,13 @@ struct D3DXATTRIBUTERANGE {
 };
 typedef D3DXATTRIBUTERANGE* LPD3DXATTRIBUTERANGE;
 
-struct D3DXMATERIAL;
+// One entry of the materials buffer of D3DXLoadMeshFromX; the file names follow the entries
+// in the same buffer.
+struct D3DXMATERIAL {
+    D3DMATERIAL8 MatD3D;
+    LPSTR pTextureFilename;
+};
+typedef D3DXMATERIAL* LPD3DXMATERIAL;
 
 struct ID3DXBuffer : IUnknown {
     virtual LPVOID STDMETHODCALLTYPE GetBufferPointer() = 0;
