@@ -4,17 +4,44 @@
 // Every entry point of the platform API that the double serves appends one line to the log,
 // in call order, as "Name(arg,arg,...)" with no spaces:
 // - integers in decimal; HRESULTs, colours, flags and masks as 0x%08X where the platform
-//   writes them in hex (D3DCOLOR, D3DRS_AMBIENT values, usage/lock/behaviour flags);
+//   writes them in hex (D3DCOLOR, usage/lock/behaviour/clear flags, FVF codes, window styles,
+//   DISCL_ and MB_ flags, PM_ options, DirectInput version, D3DX options and filters);
 // - render and texture-stage states and transform types by their platform names
 //   ("SetRenderState(D3DRS_CULLMODE,3)", "SetTextureStageState(1,D3DTSS_COLOROP,4)",
-//   "SetTransform(D3DTS_WORLD,...)"); a matrix argument is written as "m" and kept whole in
-//   the object state below;
-// - floats with %g; strings in double quotes; null pointers as "null";
+//   "SetTransform(D3DTS_WORLD,m)"); their values in decimal, except colours and masks in hex
+//   (D3DRS_AMBIENT, FOGCOLOR, TEXTUREFACTOR, the stencil, colour-write, multisample and
+//   clip-plane masks, WRAPn, LINEPATTERN, D3DTSS_BORDERCOLOR and D3DTSS_TEXCOORDINDEX, which
+//   carries the D3DTSS_TCI_ flags) and float-valued states with %g (fog start/end/density,
+//   point sizes and scales, D3DTSS_BUMPENV*, MIPMAPLODBIAS);
+// - primitive types by name ("D3DPT_TRIANGLELIST"), window messages by name ("WM_DESTROY",
+//   "LB_ADDSTRING"; others in decimal); enumerations such as D3DFORMAT, D3DPOOL, D3DDEVTYPE
+//   and SW_ commands in decimal;
+// - a matrix argument as "m", a material as "mat", a light as "light", presentation
+//   parameters as "pp" (all kept whole in the state below), a viewport and a RECT written out
+//   ("{0,0,640,480,0,1}"), other data pointers as "data", "rects", "rect", "region";
+// - floats with %g; strings in double quotes; null pointers as "null"; BOOLs as 0 or 1;
 // - objects by handle name, numbered per kind in creation order from 1: "d3d1", "dev1", "vb1",
-//   "ib1", "tex1", "surf1", "mesh1", "di1", "didev1" (keyboard and mouse are both didev), "hwnd1".
-// Method calls on objects are logged with the object first: "vb1.Lock(0,960,0)",
+//   "ib1", "tex1", "surf1", "mesh1", "di1", "didev1" (keyboard and mouse are both didev), "hwnd1";
+//   GetModuleHandleA(null) gives "hinst1", GUIDs and data formats by name ("GUID_SysMouse",
+//   "c_dfDIKeyboard"). An object the double did not make is "foreign".
+// - Out-parameters are not written: "vb1.Lock(0,960,0x00000000)" for Lock(0, 960, &p, 0),
+//   "didev1.GetDeviceState(256)", "CreateVertexBuffer(960,0x00000008,0x00000112,1)".
+// Method calls on objects are logged with the object first: "vb1.Lock(0,960,0x00000000)",
 // "mesh1.DrawSubset(0)", "tex3.Release()". Device methods are logged without the device name:
-// "SetRenderState(D3DRS_ZFUNC,2)", "DrawPrimitive(D3DPT_TRIANGLELIST,0,10)".
+// "SetRenderState(D3DRS_ZFUNC,2)", "DrawPrimitive(D3DPT_TRIANGLELIST,0,10)"; only the IUnknown
+// calls of every object carry its name ("dev1.Release()", "d3d1.AddRef()").
+// The D3DX double writes the values it is given and not the device or the null buffers:
+// "D3DXLoadMeshFromX(\"models/Arena.x\",0x00000220)", "mesh1.OptimizeInplace(0x05000000)",
+// "D3DXCreateTextureFromFileExA(\"textures/LOGO.bmp\",0,0,0,0x00000000,21,1,0x00000002,
+// 0x00000002,0xFF000000)" (path, width, height, mip levels, usage, format, pool, filter, mip
+// filter, colour key).
+// An entry point the double does not serve logs "Name(unsupported)" ("dev1.GetBackBuffer" is
+// "GetBackBuffer(unsupported)"), names itself once on stderr and fails with E_NOTIMPL (or
+// null, 0 or FALSE with ERROR_CALL_NOT_IMPLEMENTED).
+//
+// The double holds no references of its own on what the program binds (SetTexture,
+// SetStreamSource, SetIndices keep handle names), and the D3DX mesh double holds none on its
+// device, so liveObjects() shows exactly what the program created and has not released.
 #pragma once
 
 #include <d3d8.h>
@@ -45,9 +72,14 @@ std::vector<std::string> callsMatching(const std::vector<std::string>& prefixes)
 
 // Results. `name` is the logged name without object ("CreateDevice", "Lock", "DrawSubset",
 // "D3DXLoadMeshFromX", "GetDeviceState", "Direct3DCreate8", "RegisterClassA"...);
-// `occurrence` counts calls of that name from 1 since the last reset. A pointer-returning
-// call given a failing result returns null (Direct3DCreate8, CreateWindowExA) or 0
-// (RegisterClassA). setResultAlways applies to every call of the name from now on.
+// `occurrence` counts calls of that name from 1 since the last reset, on every object alike
+// (IDirect3D8::CreateDevice and IDirectInput8::CreateDevice both count as "CreateDevice").
+// A name may also be qualified by a handle ("didev2.GetDeviceState", "vb3.Lock"): it then
+// counts calls on that object only and wins over the bare name. A pointer-returning call
+// given a failing result returns null (Direct3DCreate8, CreateWindowExA) or 0
+// (RegisterClassA), a BOOL call FALSE; the call does nothing else and its out-parameters are
+// null. A succeeding result other than S_OK (S_FALSE) lets the call do its work and is then
+// returned. setResultAlways applies to every call of the name from now on.
 void setResult(const std::string& name, int occurrence, HRESULT result);
 void setResultAlways(const std::string& name, HRESULT result);
 
@@ -63,6 +95,11 @@ void setMeshSubsets(const std::string& path, int subsets);
 void setKey(int scanCode, bool down);
 void releaseAllKeys();
 void setMouse(LONG dx, LONG dy, bool leftButton);
+
+// The game window leaves the foreground as far as DirectInput is concerned: every acquired
+// DISCL_FOREGROUND device is unacquired, its next GetDeviceState says DIERR_INPUTLOST and
+// later ones DIERR_NOTACQUIRED; Acquire says DIERR_OTHERAPPHASPRIO until regainFocus().
+void loseInput();
 
 // The clock that timeGetTime returns.
 void setTime(DWORD milliseconds);
@@ -99,6 +136,20 @@ struct PostedMessage {
 };
 const std::vector<PostedMessage>& postedMessages();
 int cursorShowCount();  // the ShowCursor counter, 0 at reset
+POINT cursorPosition();  // where SetCursorPos put the cursor, (0,0) at reset
+
+// A window class as RegisterClassA/ExA registered it, or null (names compare without case).
+struct WindowClass {
+    std::string name;
+    UINT style;
+    WNDPROC procedure;
+    HINSTANCE instance;
+    HICON icon;
+    HCURSOR cursor;
+    HBRUSH background;
+    std::string menu;
+};
+const WindowClass* windowClass(const std::string& name);
 
 // Live objects of the double (created and not yet released to 0), by handle name.
 std::vector<std::string> liveObjects();
@@ -115,11 +166,27 @@ struct DeviceState {
     DWORD vertexShader = 0;
     D3DPRESENT_PARAMETERS presentParameters{};  // as passed to the last CreateDevice or Reset
     DWORD behaviorFlags = 0;
+    D3DVIEWPORT8 viewport{};            // the whole back buffer until SetViewport
+    std::string streamSource = "null";  // stream 0, by handle name
+    UINT streamStride = 0;
+    std::string indices = "null";
+    UINT baseVertexIndex = 0;
 };
 const DeviceState& deviceState();
 
-// The bytes last written into a vertex buffer (by handle name, e.g. "vb2").
+// The bytes last written into a vertex or index buffer (by handle name, e.g. "vb2"), also
+// after the buffer was released; empty for an unknown handle.
 std::vector<BYTE> bufferContents(const std::string& handle);
+
+// The mip levels of a live texture (or the one level of a live image surface), largest first.
+struct TextureLevel {
+    UINT width;
+    UINT height;
+    D3DFORMAT format;
+    INT pitch;
+    std::vector<BYTE> bytes;  // pitch * height
+};
+std::vector<TextureLevel> textureLevels(const std::string& handle);
 
 // Device loss: from now on Present and TestCooperativeLevel say D3DERR_DEVICELOST; after
 // regainFocus() TestCooperativeLevel says D3DERR_DEVICENOTRESET until Reset succeeds.

@@ -1,0 +1,294 @@
+// The Direct3D 8 interface object on the double: the adapters a test described, their modes,
+// capabilities and format checks, and device creation.
+#include "fake_objects.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace fake {
+namespace {
+
+using detail::dec;
+using detail::hex;
+
+D3DCAPS8 fullCaps() {
+    D3DCAPS8 caps{};
+    caps.DeviceType = D3DDEVTYPE_HAL;
+    caps.Caps2 = D3DCAPS2_FULLSCREENGAMMA | D3DCAPS2_CANRENDERWINDOWED | D3DCAPS2_CANMANAGERESOURCE |
+                 D3DCAPS2_DYNAMICTEXTURES;
+    caps.PresentationIntervals = D3DPRESENT_INTERVAL_ONE | D3DPRESENT_INTERVAL_TWO |
+                                 D3DPRESENT_INTERVAL_THREE | D3DPRESENT_INTERVAL_FOUR |
+                                 D3DPRESENT_INTERVAL_IMMEDIATE;
+    caps.DevCaps = D3DDEVCAPS_EXECUTESYSTEMMEMORY | D3DDEVCAPS_EXECUTEVIDEOMEMORY |
+                   D3DDEVCAPS_TLVERTEXSYSTEMMEMORY | D3DDEVCAPS_TLVERTEXVIDEOMEMORY |
+                   D3DDEVCAPS_TEXTURESYSTEMMEMORY | D3DDEVCAPS_TEXTUREVIDEOMEMORY |
+                   D3DDEVCAPS_DRAWPRIMTLVERTEX | D3DDEVCAPS_CANRENDERAFTERFLIP |
+                   D3DDEVCAPS_DRAWPRIMITIVES2 | D3DDEVCAPS_DRAWPRIMITIVES2EX |
+                   D3DDEVCAPS_HWTRANSFORMANDLIGHT | D3DDEVCAPS_HWRASTERIZATION | D3DDEVCAPS_PUREDEVICE;
+    caps.PrimitiveMiscCaps = D3DPMISCCAPS_MASKZ | D3DPMISCCAPS_CULLNONE | D3DPMISCCAPS_CULLCW |
+                             D3DPMISCCAPS_CULLCCW | D3DPMISCCAPS_COLORWRITEENABLE | D3DPMISCCAPS_BLENDOP;
+    caps.RasterCaps = D3DPRASTERCAPS_DITHER | D3DPRASTERCAPS_ZTEST | D3DPRASTERCAPS_FOGVERTEX |
+                      D3DPRASTERCAPS_FOGTABLE | D3DPRASTERCAPS_MIPMAPLODBIAS | D3DPRASTERCAPS_ZBIAS |
+                      D3DPRASTERCAPS_FOGRANGE | D3DPRASTERCAPS_ANISOTROPY | D3DPRASTERCAPS_WBUFFER |
+                      D3DPRASTERCAPS_WFOG | D3DPRASTERCAPS_ZFOG | D3DPRASTERCAPS_COLORPERSPECTIVE;
+    caps.ZCmpCaps = caps.AlphaCmpCaps = 0xFF;  // every D3DPCMPCAPS_ bit
+    caps.SrcBlendCaps = caps.DestBlendCaps = 0x1FFF;  // every D3DPBLENDCAPS_ bit
+    caps.ShadeCaps = D3DPSHADECAPS_COLORGOURAUDRGB | D3DPSHADECAPS_SPECULARGOURAUDRGB |
+                     D3DPSHADECAPS_ALPHAGOURAUDBLEND | D3DPSHADECAPS_FOGGOURAUD;
+    caps.TextureCaps = D3DPTEXTURECAPS_PERSPECTIVE | D3DPTEXTURECAPS_ALPHA | D3DPTEXTURECAPS_PROJECTED |
+                       D3DPTEXTURECAPS_CUBEMAP | D3DPTEXTURECAPS_VOLUMEMAP | D3DPTEXTURECAPS_MIPMAP |
+                       D3DPTEXTURECAPS_MIPVOLUMEMAP | D3DPTEXTURECAPS_MIPCUBEMAP;
+    caps.TextureFilterCaps = caps.CubeTextureFilterCaps = caps.VolumeTextureFilterCaps =
+        D3DPTFILTERCAPS_MINFPOINT | D3DPTFILTERCAPS_MINFLINEAR | D3DPTFILTERCAPS_MINFANISOTROPIC |
+        D3DPTFILTERCAPS_MIPFPOINT | D3DPTFILTERCAPS_MIPFLINEAR | D3DPTFILTERCAPS_MAGFPOINT |
+        D3DPTFILTERCAPS_MAGFLINEAR | D3DPTFILTERCAPS_MAGFANISOTROPIC;
+    caps.TextureAddressCaps = caps.VolumeTextureAddressCaps = 0x3F;  // every D3DPTADDRESSCAPS_ bit
+    caps.LineCaps = D3DLINECAPS_TEXTURE | D3DLINECAPS_ZTEST | D3DLINECAPS_BLEND |
+                    D3DLINECAPS_ALPHACMP | D3DLINECAPS_FOG;
+    caps.MaxTextureWidth = caps.MaxTextureHeight = 4096;
+    caps.MaxVolumeExtent = 256;
+    caps.MaxTextureRepeat = 8192;
+    caps.MaxTextureAspectRatio = 4096;
+    caps.MaxAnisotropy = 16;
+    caps.MaxVertexW = 1e10f;
+    caps.GuardBandLeft = caps.GuardBandTop = -8192.0f;
+    caps.GuardBandRight = caps.GuardBandBottom = 8192.0f;
+    caps.StencilCaps = 0xFF;  // every D3DSTENCILCAPS_ bit
+    caps.FVFCaps = 8 | D3DFVFCAPS_PSIZE;
+    caps.TextureOpCaps = 0x03FFFFFF;  // every D3DTEXOPCAPS_ bit
+    caps.MaxTextureBlendStages = 8;
+    caps.MaxSimultaneousTextures = 8;
+    caps.VertexProcessingCaps = D3DVTXPCAPS_TEXGEN | D3DVTXPCAPS_MATERIALSOURCE7 |
+                                D3DVTXPCAPS_DIRECTIONALLIGHTS | D3DVTXPCAPS_POSITIONALLIGHTS |
+                                D3DVTXPCAPS_LOCALVIEWER;
+    caps.MaxActiveLights = 8;
+    caps.MaxUserClipPlanes = 6;
+    caps.MaxPointSize = 64.0f;
+    caps.MaxPrimitiveCount = 0xFFFFFF;
+    caps.MaxVertexIndex = 0xFFFFFF;
+    caps.MaxStreams = 16;
+    caps.MaxStreamStride = 255;
+    return caps;
+}
+
+std::vector<Adapter>& adapterList() {
+    static std::vector<Adapter> instance{defaultAdapter()};
+    return instance;
+}
+
+const bool kRegistered = detail::onReset([] { adapterList() = {defaultAdapter()}; });
+
+bool contains(const std::vector<D3DFORMAT>& formats, D3DFORMAT format) {
+    return std::find(formats.begin(), formats.end(), format) != formats.end();
+}
+
+bool hasDisplayFormat(const Adapter& adapter, D3DFORMAT format) {
+    return std::any_of(adapter.modes.begin(), adapter.modes.end(),
+                       [&](const D3DDISPLAYMODE& m) { return m.Format == format; }) &&
+           !contains(adapter.rejectedDisplays, format);
+}
+
+// A back buffer may add alpha to its display format and nothing else.
+bool backBufferFits(D3DFORMAT display, D3DFORMAT backBuffer) {
+    return backBuffer == display || (display == D3DFMT_X8R8G8B8 && backBuffer == D3DFMT_A8R8G8B8) ||
+           (display == D3DFMT_X1R5G5B5 && backBuffer == D3DFMT_A1R5G5B5);
+}
+
+class FakeDirect3D final : public detail::FakeObject<IDirect3D8> {
+public:
+    FakeDirect3D() : FakeObject("d3d") {}
+
+    HRESULT STDMETHODCALLTYPE RegisterSoftwareDevice(void*) override {
+        return notImplemented("IDirect3D8", "RegisterSoftwareDevice");
+    }
+    UINT STDMETHODCALLTYPE GetAdapterCount() override {
+        log("GetAdapterCount", {});
+        return static_cast<UINT>(detail::adapters().size());
+    }
+    HRESULT STDMETHODCALLTYPE GetAdapterIdentifier(UINT Adapter, DWORD Flags,
+                                                   D3DADAPTER_IDENTIFIER8* pIdentifier) override {
+        const HRESULT result = log("GetAdapterIdentifier", {dec(Adapter), hex(Flags)});
+        if (FAILED(result)) return result;
+        const fake::Adapter* adapter = find(Adapter);
+        if (!adapter || !pIdentifier) return D3DERR_INVALIDCALL;
+        *pIdentifier = D3DADAPTER_IDENTIFIER8{};
+        std::strncpy(pIdentifier->Driver, "fake", MAX_DEVICE_IDENTIFIER_STRING - 1);
+        std::strncpy(pIdentifier->Description, adapter->description.c_str(),
+                     MAX_DEVICE_IDENTIFIER_STRING - 1);
+        return result;
+    }
+    UINT STDMETHODCALLTYPE GetAdapterModeCount(UINT Adapter) override {
+        log("GetAdapterModeCount", {dec(Adapter)});
+        const fake::Adapter* adapter = find(Adapter);
+        return adapter ? static_cast<UINT>(adapter->modes.size()) : 0;
+    }
+    HRESULT STDMETHODCALLTYPE EnumAdapterModes(UINT Adapter, UINT Mode, D3DDISPLAYMODE* pMode) override {
+        const HRESULT result = log("EnumAdapterModes", {dec(Adapter), dec(Mode)});
+        if (FAILED(result)) return result;
+        const fake::Adapter* adapter = find(Adapter);
+        if (!adapter || !pMode || Mode >= adapter->modes.size()) return D3DERR_INVALIDCALL;
+        *pMode = adapter->modes[Mode];
+        return result;
+    }
+    HRESULT STDMETHODCALLTYPE GetAdapterDisplayMode(UINT Adapter, D3DDISPLAYMODE* pMode) override {
+        const HRESULT result = log("GetAdapterDisplayMode", {dec(Adapter)});
+        if (FAILED(result)) return result;
+        const fake::Adapter* adapter = find(Adapter);
+        if (!adapter || !pMode) return D3DERR_INVALIDCALL;
+        *pMode = adapter->desktopMode;
+        return result;
+    }
+    HRESULT STDMETHODCALLTYPE CheckDeviceType(UINT Adapter, D3DDEVTYPE CheckType, D3DFORMAT DisplayFormat,
+                                              D3DFORMAT BackBufferFormat, BOOL Windowed) override {
+        const HRESULT result = log("CheckDeviceType", {dec(Adapter), dec(CheckType), dec(DisplayFormat),
+                                                       dec(BackBufferFormat), detail::boolText(Windowed)});
+        if (FAILED(result)) return result;
+        const fake::Adapter* adapter = find(Adapter);
+        if (!adapter) return D3DERR_INVALIDCALL;
+        if (CheckType != D3DDEVTYPE_HAL || !hasDisplayFormat(*adapter, DisplayFormat) ||
+            !backBufferFits(DisplayFormat, BackBufferFormat))
+            return D3DERR_NOTAVAILABLE;
+        return result;
+    }
+    HRESULT STDMETHODCALLTYPE CheckDeviceFormat(UINT Adapter, D3DDEVTYPE DeviceType, D3DFORMAT AdapterFormat,
+                                                DWORD Usage, D3DRESOURCETYPE RType,
+                                                D3DFORMAT CheckFormat) override {
+        const HRESULT result =
+            log("CheckDeviceFormat", {dec(Adapter), dec(DeviceType), dec(AdapterFormat), hex(Usage),
+                                      dec(RType), dec(CheckFormat)});
+        if (FAILED(result)) return result;
+        const fake::Adapter* adapter = find(Adapter);
+        if (!adapter) return D3DERR_INVALIDCALL;
+        if (DeviceType != D3DDEVTYPE_HAL || !hasDisplayFormat(*adapter, AdapterFormat))
+            return D3DERR_NOTAVAILABLE;
+        if (Usage & D3DUSAGE_DEPTHSTENCIL)
+            return contains(adapter->depthFormats, CheckFormat) ? result : D3DERR_NOTAVAILABLE;
+        if (Usage & D3DUSAGE_RENDERTARGET)
+            return CheckFormat == D3DFMT_X8R8G8B8 || CheckFormat == D3DFMT_A8R8G8B8 ||
+                           CheckFormat == D3DFMT_R5G6B5
+                       ? result
+                       : D3DERR_NOTAVAILABLE;
+        return detail::bytesPerPixel(CheckFormat) ? result : D3DERR_NOTAVAILABLE;
+    }
+    HRESULT STDMETHODCALLTYPE CheckDeviceMultiSampleType(UINT Adapter, D3DDEVTYPE DeviceType,
+                                                         D3DFORMAT SurfaceFormat, BOOL Windowed,
+                                                         D3DMULTISAMPLE_TYPE MultiSampleType) override {
+        const HRESULT result =
+            log("CheckDeviceMultiSampleType", {dec(Adapter), dec(DeviceType), dec(SurfaceFormat),
+                                               detail::boolText(Windowed), dec(MultiSampleType)});
+        if (FAILED(result)) return result;
+        if (!find(Adapter)) return D3DERR_INVALIDCALL;
+        return MultiSampleType == D3DMULTISAMPLE_NONE ? result : D3DERR_NOTAVAILABLE;
+    }
+    HRESULT STDMETHODCALLTYPE CheckDepthStencilMatch(UINT Adapter, D3DDEVTYPE DeviceType,
+                                                     D3DFORMAT AdapterFormat, D3DFORMAT RenderTargetFormat,
+                                                     D3DFORMAT DepthStencilFormat) override {
+        const HRESULT result =
+            log("CheckDepthStencilMatch", {dec(Adapter), dec(DeviceType), dec(AdapterFormat),
+                                           dec(RenderTargetFormat), dec(DepthStencilFormat)});
+        if (FAILED(result)) return result;
+        const fake::Adapter* adapter = find(Adapter);
+        if (!adapter) return D3DERR_INVALIDCALL;
+        return contains(adapter->depthFormats, DepthStencilFormat) ? result : D3DERR_NOTAVAILABLE;
+    }
+    HRESULT STDMETHODCALLTYPE GetDeviceCaps(UINT Adapter, D3DDEVTYPE DeviceType, D3DCAPS8* pCaps) override {
+        const HRESULT result = log("GetDeviceCaps", {dec(Adapter), dec(DeviceType)});
+        if (FAILED(result)) return result;
+        const fake::Adapter* adapter = find(Adapter);
+        if (!adapter || !pCaps) return D3DERR_INVALIDCALL;
+        if (DeviceType != D3DDEVTYPE_HAL) return D3DERR_NOTAVAILABLE;
+        *pCaps = adapter->caps;
+        pCaps->DeviceType = DeviceType;
+        pCaps->AdapterOrdinal = Adapter;
+        return result;
+    }
+    HMONITOR STDMETHODCALLTYPE GetAdapterMonitor(UINT) override {
+        notImplemented("IDirect3D8", "GetAdapterMonitor");
+        return nullptr;
+    }
+    HRESULT STDMETHODCALLTYPE CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hFocusWindow,
+                                           DWORD BehaviorFlags, D3DPRESENT_PARAMETERS* pPresentationParameters,
+                                           IDirect3DDevice8** ppReturnedDeviceInterface) override {
+        const HRESULT result =
+            log("CreateDevice", {dec(Adapter), dec(DeviceType), detail::hwndName(hFocusWindow),
+                                 hex(BehaviorFlags), pPresentationParameters ? "pp" : "null"});
+        if (ppReturnedDeviceInterface) *ppReturnedDeviceInterface = nullptr;
+        if (FAILED(result)) return result;
+        if (!ppReturnedDeviceInterface || !find(Adapter) || !pPresentationParameters)
+            return D3DERR_INVALIDCALL;
+        if (DeviceType != D3DDEVTYPE_HAL) return D3DERR_NOTAVAILABLE;
+        const HWND window =
+            pPresentationParameters->hDeviceWindow ? pPresentationParameters->hDeviceWindow : hFocusWindow;
+        if (!detail::findWindow(window)) return D3DERR_INVALIDCALL;
+        const DWORD processing = BehaviorFlags & (D3DCREATE_SOFTWARE_VERTEXPROCESSING |
+                                                  D3DCREATE_HARDWARE_VERTEXPROCESSING |
+                                                  D3DCREATE_MIXED_VERTEXPROCESSING);
+        if (processing != D3DCREATE_SOFTWARE_VERTEXPROCESSING &&
+            processing != D3DCREATE_HARDWARE_VERTEXPROCESSING &&
+            processing != D3DCREATE_MIXED_VERTEXPROCESSING)
+            return D3DERR_INVALIDCALL;
+        if ((BehaviorFlags & D3DCREATE_PUREDEVICE) && processing != D3DCREATE_HARDWARE_VERTEXPROCESSING)
+            return D3DERR_INVALIDCALL;
+        const HRESULT checked = detail::checkPresentParameters(Adapter, pPresentationParameters);
+        if (FAILED(checked)) return checked;
+        *ppReturnedDeviceInterface = detail::newDevice(this, Adapter, DeviceType, hFocusWindow,
+                                                       BehaviorFlags, *pPresentationParameters);
+        return result;
+    }
+
+private:
+    static const fake::Adapter* find(UINT adapter) {
+        return adapter < detail::adapters().size() ? &detail::adapters()[adapter] : nullptr;
+    }
+};
+
+}  // namespace
+
+namespace detail {
+
+const std::vector<Adapter>& adapters() { return adapterList(); }
+
+HRESULT checkPresentParameters(UINT adapterIndex, D3DPRESENT_PARAMETERS* pp) {
+    if (!pp || adapterIndex >= adapters().size()) return D3DERR_INVALIDCALL;
+    const Adapter& adapter = adapters()[adapterIndex];
+    if (pp->BackBufferCount > 3) return D3DERR_INVALIDCALL;
+    if (pp->SwapEffect < D3DSWAPEFFECT_DISCARD || pp->SwapEffect > D3DSWAPEFFECT_COPY_VSYNC)
+        return D3DERR_INVALIDCALL;
+    if (pp->MultiSampleType != D3DMULTISAMPLE_NONE) return D3DERR_INVALIDCALL;
+    if (pp->EnableAutoDepthStencil && !contains(adapter.depthFormats, pp->AutoDepthStencilFormat))
+        return D3DERR_INVALIDCALL;
+    if (pp->Windowed) {
+        if (!backBufferFits(adapter.desktopMode.Format, pp->BackBufferFormat)) return D3DERR_INVALIDCALL;
+    } else {
+        const bool modeExists = std::any_of(adapter.modes.begin(), adapter.modes.end(), [&](const D3DDISPLAYMODE& m) {
+            return m.Width == pp->BackBufferWidth && m.Height == pp->BackBufferHeight &&
+                   backBufferFits(m.Format, pp->BackBufferFormat) && !contains(adapter.rejectedDisplays, m.Format) &&
+                   (pp->FullScreen_RefreshRateInHz == D3DPRESENT_RATE_DEFAULT ||
+                    pp->FullScreen_RefreshRateInHz == m.RefreshRate);
+        });
+        if (!modeExists) return D3DERR_INVALIDCALL;
+    }
+    if (pp->BackBufferCount == 0) pp->BackBufferCount = 1;
+    return D3D_OK;
+}
+
+}  // namespace detail
+
+Adapter defaultAdapter() {
+    Adapter adapter;
+    for (auto [width, height] : {std::pair<UINT, UINT>{640, 480}, {800, 600}, {1024, 768}})
+        adapter.modes.push_back(D3DDISPLAYMODE{width, height, 60, D3DFMT_X8R8G8B8});
+    adapter.caps = fullCaps();
+    adapter.depthFormats = {D3DFMT_D16, D3DFMT_D24X8, D3DFMT_D24S8};
+    return adapter;
+}
+
+void setAdapters(const std::vector<Adapter>& adapters) { adapterList() = adapters; }
+
+}  // namespace fake
+
+IDirect3D8* WINAPI Direct3DCreate8(UINT SDKVersion) noexcept {
+    const HRESULT result = fake::detail::call("Direct3DCreate8", {fake::detail::dec(SDKVersion)});
+    if (FAILED(result) || SDKVersion != D3D_SDK_VERSION) return nullptr;
+    return new fake::FakeDirect3D;
+}
