@@ -15,6 +15,7 @@ struct Results {
 };
 
 struct Core {
+    bool recording = true;
     std::vector<std::string> log;
     Results results;
     std::map<std::string, int> handleCounts;          // per kind, for "vb3"
@@ -22,9 +23,10 @@ struct Core {
     std::map<const void*, detail::ObjectLife*> byIdentity;
 };
 
+// Never freed: objects a test leaves alive stay reachable at exit and are not leaks.
 Core& core() {
-    static Core instance;
-    return instance;
+    static auto* instance = new Core;
+    return *instance;
 }
 
 // Objects the program still held at a reset: kept reachable until they release themselves.
@@ -75,7 +77,7 @@ std::string joined(const std::string& name, std::initializer_list<std::string> a
 namespace detail {
 
 HRESULT call(const std::string& name, std::initializer_list<std::string> args) {
-    core().log.push_back(joined(name, args));
+    if (core().recording) core().log.push_back(joined(name, args));
     ++core().results.counts[name];
     HRESULT result = S_OK;
     injected(name, result);
@@ -84,7 +86,8 @@ HRESULT call(const std::string& name, std::initializer_list<std::string> args) {
 
 HRESULT call(const std::string& object, const std::string& name,
              std::initializer_list<std::string> args, bool prefixed) {
-    core().log.push_back(prefixed ? concat({object, ".", joined(name, args)}) : joined(name, args));
+    if (core().recording)
+        core().log.push_back(prefixed ? concat({object, ".", joined(name, args)}) : joined(name, args));
     const std::string qualified = concat({object, ".", name});
     ++core().results.counts[name];
     ++core().results.counts[qualified];
@@ -97,7 +100,7 @@ HRESULT unsupported(const std::string& name) { return unsupported(name, name); }
 
 HRESULT unsupported(const std::string& logged, const std::string& reported) {
     static std::set<std::string> seen;
-    core().log.push_back(concat({logged, "(unsupported)"}));
+    if (core().recording) core().log.push_back(concat({logged, "(unsupported)"}));
     if (seen.insert(reported).second)
         std::fprintf(stderr, "platform fake: %s is not implemented\n", reported.c_str());
     setLastErrorQuietly(ERROR_CALL_NOT_IMPLEMENTED);
@@ -183,6 +186,8 @@ void reset() {
 const std::vector<std::string>& calls() { return core().log; }
 
 void clearLog() { core().log.clear(); }
+
+void setRecording(bool on) { core().recording = on; }
 
 std::vector<std::string> callsFrom(const std::string& prefix) {
     const std::vector<std::string>& log = core().log;

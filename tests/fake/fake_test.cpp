@@ -45,6 +45,11 @@ protected:
         fake::clearLog();
     }
 
+    void TearDown() override {
+        if (device) device->Release();
+        if (d3d) d3d->Release();
+    }
+
     void createDevice() {
         d3d = Direct3DCreate8(D3D_SDK_VERSION);
         ASSERT_NE(d3d, nullptr);
@@ -84,6 +89,8 @@ TEST_F(FakeDouble, LogsEachCallInTheDocumentedFormat) {
     vb->Release();
     device->Release();
     d3d->Release();
+    device = nullptr;
+    d3d = nullptr;
 
     const std::vector<std::string> expected = {
         "Direct3DCreate8(220)",
@@ -147,6 +154,9 @@ TEST_F(FakeDouble, InjectedResultHitsOnlyItsOccurrence) {
     EXPECT_EQ(RegisterClassA(&wc), 0);
     EXPECT_EQ(CreateWindowExA(0, "DXClass", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
               nullptr);
+    first->Release();
+    third->Release();
+    di->Release();
 }
 
 TEST_F(FakeDouble, ResetForgetsResultsObjectsAndNumbering) {
@@ -157,6 +167,7 @@ TEST_F(FakeDouble, ResetForgetsResultsObjectsAndNumbering) {
     EXPECT_TRUE(fake::liveObjects().empty());
     EXPECT_FALSE(IsWindow(window));
     device->Release();  // an orphan of the last run: harmless and silent
+    device = nullptr;
     IDirect3D8* again = Direct3DCreate8(D3D_SDK_VERSION);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(fake::calls(), (std::vector<std::string>{"IsWindow(hwnd1)", "Direct3DCreate8(220)"}));
@@ -211,6 +222,9 @@ TEST_F(FakeDouble, KeyboardSnapshotStaysAndMouseMotionComesOnce) {
     fake::regainFocus();
     EXPECT_EQ(keyboard->Acquire(), DI_OK);
     EXPECT_EQ(keyboard->GetDeviceState(256, keys), DI_OK);
+    mouse->Release();
+    keyboard->Release();
+    di->Release();
 }
 
 TEST(FakeClock, WrapsUnsignedAndOnlySleepMovesIt) {
@@ -313,9 +327,12 @@ TEST_F(FakeDouble, LiveObjectsListWhatIsNotReleased) {
     EXPECT_EQ(fake::liveObjects(), (std::vector<std::string>{"d3d1", "dev1", "tex1"}));
     EXPECT_EQ(texture->Release(), 0u);
     EXPECT_EQ(device->Release(), 0u);
+    device = nullptr;
     EXPECT_EQ(fake::liveObjects(), std::vector<std::string>{"d3d1"});
     EXPECT_EQ(d3d->Release(), 0u);
     EXPECT_TRUE(fake::liveObjects().empty());
+    device = nullptr;
+    d3d = nullptr;
 }
 
 TEST_F(FakeDouble, QuitComesAfterWaitingMessagesAndPassesTheWindowFilter) {
