@@ -65,6 +65,9 @@ void reset();
 // The call log.
 const std::vector<std::string>& calls();
 void clearLog();
+// Off: calls are no longer written to the log (long scripted runs); results still count.
+// On again at reset().
+void setRecording(bool on);
 // Log lines from the first line that starts with `prefix` on (empty when there is none).
 std::vector<std::string> callsFrom(const std::string& prefix);
 // Only the lines that start with one of the prefixes, in order.

@@ -185,7 +185,9 @@ HRESULT WINAPI D3DXCreateTextureFromFileExA(LPDIRECT3DDEVICE8 pDevice, LPCSTR pS
     const UINT width = Width == 0 || Width == D3DX_DEFAULT ? fake::kTextureSize : Width;
     const UINT height = Height == 0 || Height == D3DX_DEFAULT ? fake::kTextureSize : Height;
     const UINT levels = MipLevels == D3DX_DEFAULT ? 0 : MipLevels;
-    const HRESULT made = newTexture(pDevice, width, height, levels, Usage, Format, Pool, ppTexture);
+    // D3DFMT_UNKNOWN takes the file's format; the files the double stands for are 32-bit.
+    const D3DFORMAT format = Format == D3DFMT_UNKNOWN ? D3DFMT_X8R8G8B8 : Format;
+    const HRESULT made = newTexture(pDevice, width, height, levels, Usage, format, Pool, ppTexture);
     if (FAILED(made)) return made;
     if (pSrcInfo)
         *pSrcInfo = D3DXIMAGE_INFO{fake::kTextureSize, fake::kTextureSize, 1, 1, D3DFMT_X8R8G8B8,

@@ -177,7 +177,8 @@ public:
                                                      dec(Format), dec(Pool)});
         if (ppTexture) *ppTexture = nullptr;
         if (FAILED(result)) return result;
-        return detail::newTexture(this, Width, Height, Levels, Usage, Format, Pool, ppTexture);
+        const HRESULT made = detail::newTexture(this, Width, Height, Levels, Usage, Format, Pool, ppTexture);
+        return FAILED(made) ? made : result;
     }
     HRESULT STDMETHODCALLTYPE CreateVolumeTexture(UINT, UINT, UINT, UINT, DWORD, D3DFORMAT, D3DPOOL,
                                                   IDirect3DVolumeTexture8** ppVolumeTexture) override {
@@ -195,7 +196,8 @@ public:
             say("CreateVertexBuffer", {dec(Length), hex(Usage), hex(FVF), dec(Pool)});
         if (ppVertexBuffer) *ppVertexBuffer = nullptr;
         if (FAILED(result)) return result;
-        return detail::newVertexBuffer(this, Length, Usage, FVF, Pool, ppVertexBuffer);
+        const HRESULT made = detail::newVertexBuffer(this, Length, Usage, FVF, Pool, ppVertexBuffer);
+        return FAILED(made) ? made : result;
     }
     HRESULT STDMETHODCALLTYPE CreateIndexBuffer(UINT Length, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
                                                 IDirect3DIndexBuffer8** ppIndexBuffer) override {
@@ -203,7 +205,8 @@ public:
             say("CreateIndexBuffer", {dec(Length), hex(Usage), dec(Format), dec(Pool)});
         if (ppIndexBuffer) *ppIndexBuffer = nullptr;
         if (FAILED(result)) return result;
-        return detail::newIndexBuffer(this, Length, Usage, Format, Pool, ppIndexBuffer);
+        const HRESULT made = detail::newIndexBuffer(this, Length, Usage, Format, Pool, ppIndexBuffer);
+        return FAILED(made) ? made : result;
     }
     HRESULT STDMETHODCALLTYPE CreateRenderTarget(UINT, UINT, D3DFORMAT, D3DMULTISAMPLE_TYPE, BOOL,
                                                  IDirect3DSurface8** ppSurface) override {
@@ -220,7 +223,8 @@ public:
         const HRESULT result = say("CreateImageSurface", {dec(Width), dec(Height), dec(Format)});
         if (ppSurface) *ppSurface = nullptr;
         if (FAILED(result)) return result;
-        return detail::newImageSurface(this, Width, Height, Format, ppSurface);
+        const HRESULT made = detail::newImageSurface(this, Width, Height, Format, ppSurface);
+        return FAILED(made) ? made : result;
     }
     HRESULT STDMETHODCALLTYPE CopyRects(IDirect3DSurface8*, const RECT*, UINT, IDirect3DSurface8*,
                                         const POINT*) override {
@@ -237,7 +241,8 @@ public:
         const D3DPRESENT_PARAMETERS& pp = globals().state.presentParameters;
         mode = pp.Windowed ? detail::adapters()[creation_.AdapterOrdinal].desktopMode
                            : D3DDISPLAYMODE{pp.BackBufferWidth, pp.BackBufferHeight, 0, pp.BackBufferFormat};
-        return detail::blankImageSurface(pDestSurface, mode.Width, mode.Height, D3DFMT_A8R8G8B8);
+        const HRESULT copied = detail::blankImageSurface(pDestSurface, mode.Width, mode.Height, D3DFMT_A8R8G8B8);
+        return FAILED(copied) ? copied : result;
     }
     HRESULT STDMETHODCALLTYPE SetRenderTarget(IDirect3DSurface8*, IDirect3DSurface8*) override {
         return no("SetRenderTarget");
