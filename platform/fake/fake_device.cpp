@@ -237,6 +237,7 @@ public:
     HRESULT STDMETHODCALLTYPE GetFrontBuffer(IDirect3DSurface8* pDestSurface) override {
         const HRESULT result = say("GetFrontBuffer", {objectText(pDestSurface)});
         if (FAILED(result)) return result;
+        if (creation_.AdapterOrdinal >= detail::adapters().size()) return D3DERR_INVALIDCALL;
         D3DDISPLAYMODE mode{};
         const D3DPRESENT_PARAMETERS& pp = globals().state.presentParameters;
         mode = pp.Windowed ? detail::adapters()[creation_.AdapterOrdinal].desktopMode

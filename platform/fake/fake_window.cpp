@@ -13,6 +13,7 @@ namespace {
 constexpr DWORD kErrorInvalidWindowHandle = 1400;
 constexpr DWORD kErrorTlwWithWsChild = 1406;
 constexpr DWORD kErrorControlIdNotFound = 1421;
+constexpr DWORD kErrorClassHasWindows = 1412;
 constexpr DWORD kErrorModNotFound = 126;
 constexpr DWORD kErrorResourceNameNotFound = 1814;
 
@@ -246,6 +247,8 @@ BOOL WINAPI UnregisterClassA(LPCSTR lpClassName, HINSTANCE hInstance) noexcept {
     const fake::WindowClass* found = lpClassName ? fake::classNamed(lpClassName) : nullptr;
     if (!found) return fake::failWith(ERROR_CANNOT_FIND_WND_CLASS);
     const std::string key = fake::lowered(found->name);
+    for (const auto& [handle, window] : state().windows)
+        if (fake::lowered(window.className) == key) return fake::failWith(fake::kErrorClassHasWindows);
     state().classes.erase(key);
     state().atoms.erase(key);
     return TRUE;

@@ -63,7 +63,7 @@ TEST_F(FakeWindows, ChildrenAreFoundByIdAndGoWithTheirParent) {
                                 "null,null)");
 }
 
-TEST_F(FakeWindows, UnknownClassAndDuplicateRegistrationFail) {
+TEST_F(FakeWindows, ClassesAreRegisteredOnceAndUnregisteredWithoutWindows) {
     EXPECT_EQ(CreateWindowExA(0, "Nothing", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
               nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CANNOT_FIND_WND_CLASS));
@@ -71,6 +71,13 @@ TEST_F(FakeWindows, UnknownClassAndDuplicateRegistrationFail) {
     again.lpszClassName = "PANEL";
     EXPECT_EQ(RegisterClassA(&again), 0) << "class names ignore case";
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_ALREADY_EXISTS));
+
+    const HWND window = make("top", WS_POPUP, nullptr, 0);
+    EXPECT_FALSE(UnregisterClassA("Panel", nullptr)) << "a window of the class is still there";
+    EXPECT_EQ(GetLastError(), 1412u);
+    DestroyWindow(window);
+    EXPECT_TRUE(UnregisterClassA("Panel", nullptr));
+    EXPECT_EQ(fake::windowClass("Panel"), nullptr);
 }
 
 TEST_F(FakeWindows, WmCloseToTheDefaultProcedureDestroysTheWindow) {
