@@ -37,6 +37,9 @@ INT_PTR DialogManager::run(const DLGTEMPLATE* dialogTemplate, HWND owner, DLGPRO
         if (control && (item.style & WS_DISABLED)) host_.setEnabled(control, false);
     }
     sessions_.push_back(std::move(owned));
+    // The owner takes no input while its modal dialog is up.
+    const bool ownerWasEnabled = owner && host_.isEnabled(owner);
+    if (ownerWasEnabled) host_.setEnabled(owner, false);
 
     const std::optional<std::size_t> first = session.model.firstTabStop(enabledTest(session));
     HWND firstWindow = first ? session.controls[*first] : nullptr;
@@ -45,6 +48,7 @@ INT_PTR DialogManager::run(const DLGTEMPLATE* dialogTemplate, HWND owner, DLGPRO
     if (!session.ended) loop(session);
 
     const INT_PTR result = session.result;
+    if (ownerWasEnabled) host_.setEnabled(owner, true);
     destroyWindows(session);
     sessions_.pop_back();
     return result;
@@ -156,6 +160,12 @@ LRESULT CALLBACK DialogManager::dialogWindowProcedure(HWND window, UINT message,
     DialogManager* manager = activeManager;
     DialogSession* session = manager ? manager->find(window) : nullptr;
     if (session && session->procedure(window, message, wParam, lParam)) return TRUE;
+    // The frame's close button or Alt+F4 becomes IDCANCEL for the procedure to decide on;
+    // it never destroys the dialog by itself.
+    if (session && message == WM_CLOSE) {
+        manager->closeFromFrame(*session);
+        return 0;
+    }
     return manager ? manager->host_.defaultProcedure(window, message, wParam, lParam) : 0;
 }
 

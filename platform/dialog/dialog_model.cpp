@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <strings.h>
 
 namespace dialog {
@@ -79,6 +80,14 @@ void DialogModel::setCheck(Control& control, UINT check) {
 }
 
 LRESULT DialogModel::message(std::size_t index, UINT message, WPARAM wParam, LPARAM lParam) {
+    try {
+        return answer(index, message, wParam, lParam);
+    } catch (const std::bad_alloc&) {
+        return kListBoxNoSpace;
+    }
+}
+
+LRESULT DialogModel::answer(std::size_t index, UINT message, WPARAM wParam, LPARAM lParam) {
     Control& control = controls_[index];
     if (control.kind == ControlKind::ListBox) {
         std::vector<std::string>& items = control.items;

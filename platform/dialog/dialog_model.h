@@ -14,6 +14,9 @@
 
 namespace dialog {
 
+// LB_ERRSPACE: a list box out of memory.
+inline constexpr LRESULT kListBoxNoSpace = -2;
+
 enum class ControlKind { PushButton, CheckBox, RadioButton, GroupBox, Label, ListBox, Other };
 
 struct Control {
@@ -53,7 +56,8 @@ public:
     const Control& control(std::size_t index) const { return controls_[index]; }
     std::optional<std::size_t> indexOf(int id) const;
 
-    // A message sent to a control (LB_*, BM_*); the control's own answer.
+    // A message sent to a control (LB_*, BM_*); the control's own answer. A list that cannot
+    // grow answers kListBoxNoSpace.
     LRESULT message(std::size_t index, UINT message, WPARAM wParam, LPARAM lParam);
 
     // What a click on an enabled control does to it, and the notification it sends: an
@@ -82,6 +86,7 @@ public:
     Notification cancelCommand() const;
 
 private:
+    LRESULT answer(std::size_t index, UINT message, WPARAM wParam, LPARAM lParam);
     bool focusable(std::size_t index, const EnabledTest& enabled) const;
     std::optional<std::size_t> nextTabStop(std::optional<std::size_t> from, bool backwards,
                                            const EnabledTest& enabled) const;
