@@ -1,0 +1,147 @@
+// The game's window, its start-up chain, the main loop, the error boxes and the shut-down.
+#include "game/shell/app.h"
+
+#include "game/graphics/device.h"
+#include "game/graphics/math.h"
+#include "game/shell/controls.h"
+#include "game/shell/frame_step.h"
+#include "game/shell/frame_timing.h"
+#include "game/shell/input_devices.h"
+
+HINSTANCE appInstance = nullptr;
+HWND appWindow = nullptr;
+Settings settings;
+const char* errorText = nullptr;
+
+namespace {
+
+// Every failure box is owned by the game window and carries only the error icon; the posted
+// WM_DESTROY is never handled, since the loop ends first.
+void reportError(const char* caption) {
+    MessageBoxA(appWindow, errorText, caption, MB_ICONERROR);
+    PostMessageA(appWindow, WM_DESTROY, 0, 0);
+}
+
+// The shell keeps the first failure of the run and never replaces it.
+void keepFirstFailure(const char* message) {
+    if (errorText == nullptr) errorText = message;
+}
+
+bool registerWindowClass(HINSTANCE instance) {
+    WNDCLASSA windowClass{};
+    windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.cbClsExtra = 0;
+    windowClass.cbWndExtra = 0;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconA(instance, "D3D_Zandor.ico");
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    windowClass.lpszMenuName = nullptr;
+    windowClass.lpszClassName = kWindowClassName;
+    return RegisterClassA(&windowClass) != 0;
+}
+
+// One message at most, then one frame step or, while the device is lost, one reset attempt.
+// Nothing here waits. Returns the wParam of the last message retrieved.
+WPARAM runMainLoop() {
+    WPARAM lastWParam = 0;
+    for (;;) {
+        MSG message{};
+        if (PeekMessageA(&message, appWindow, 0, 0, PM_REMOVE)) {
+            lastWParam = message.wParam;
+            if (message.message == WM_QUIT) break;
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        if (deviceLost) {
+            keepFirstFailure(resetDevice());
+            if (errorText != nullptr) reportError("Reset Error");
+        } else {
+            keepFirstFailure(frameStep());
+            if (errorText != nullptr) reportError("Run-Time Error");
+        }
+        if (errorText != nullptr) break;
+    }
+    return lastWParam;
+}
+
+}  // namespace
+
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+int runGame(HINSTANCE instance) {
+    if (!registerWindowClass(instance)) return 0;
+    HWND window = CreateWindowExA(0, kWindowClassName, kWindowTitle, WS_OVERLAPPEDWINDOW, 0, 0, 640,
+                                  480, nullptr, nullptr, instance, nullptr);
+    if (window == nullptr) return 0;
+    appWindow = window;
+    appInstance = instance;
+    ShowWindow(window, SW_SHOWNORMAL);
+
+    runStartup();
+    WPARAM exitCode = 0;
+    if (errorText == nullptr) exitCode = runMainLoop();
+    runShutdown();
+    return static_cast<int>(exitCode);
+}
+
+// The whole start-up in the game's order. Up to the texture filtering each step runs only
+// while no failure is held, so the first failure stops the chain; the scene objects after it
+// all run once the chain has succeeded, and of them only the loads report. The units of the
+// world and the scenery join at the places named below.
+void runStartup() {
+    buildSineTable();
+    buildCosineTable();
+
+    errorText = readSettings(settings);
+    if (errorText == nullptr) errorText = createDevice();
+    if (errorText == nullptr) errorText = createInputDevices();
+    // The texture set loads here.
+    if (errorText == nullptr) {
+        setRenderStates();
+        if (settings.hardwareLights) setLight();
+        errorText = setMaterial();
+    }
+    if (errorText == nullptr) {
+        setTextureFiltering();
+        // The scene objects are set up here, in this order: the HUD's vertices and buffer; the
+        // arena mesh (a load); the pool floor; the water; the brick wall (a load); the bat's
+        // vertices and the bat at (300, 420); the ball (a load); the title banner; the camera
+        // presets.
+        ShowCursor(FALSE);
+        SetCursorPos(200, 200);
+    }
+
+    if (errorText != nullptr) reportError("Fatal Error!");
+    startFrameClock();
+}
+
+// Safe after a start-up that stopped anywhere: each release skips what was never created.
+// The units of the world and the scenery release at the places named below.
+void runShutdown() {
+    // In this order: the brick wall, the arena mesh, the ball, the pool floor's buffer, the bat,
+    // the title banner's and the HUD's buffers and vertex blocks, the water, the bat's and then
+    // the pool floor's vertex blocks, and the texture set.
+    releaseDevice();
+    releaseInputDevices();
+    ShowCursor(TRUE);
+}
+
+void resetGameForLoad() {
+    appInstance = nullptr;
+    appWindow = nullptr;
+    settings = Settings{};
+    errorText = nullptr;
+    resetControlsForLoad();
+    resetDeviceForLoad();
+    resetInputDevicesForLoad();
+    resetFrameTimingForLoad();
+    resetFrameStepForLoad();
+}

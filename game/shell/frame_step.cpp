@@ -1,0 +1,103 @@
+// One pass of the game: the whole update on every pass, the drawing on every 30th.
+#include "game/shell/frame_step.h"
+
+#include <d3d8.h>
+#include <dinput.h>
+
+#include "game/graphics/device.h"
+#include "game/graphics/scene_vertex.h"
+#include "game/shell/app.h"
+#include "game/shell/controls.h"
+#include "game/shell/frame_timing.h"
+#include "game/shell/input_devices.h"
+
+std::uint32_t passCount = 0;
+std::uint32_t framesDrawn = 0;
+Matrix viewMatrix;
+Matrix projectionMatrix;
+
+namespace {
+
+constexpr D3DCOLOR kSkyBlue = 0x0099B2FF;
+
+// The scene's draws report through here: the first failure of the pass is kept, the later ones
+// are dropped, and the remaining draws still run.
+[[maybe_unused]] void keepDrawFailure(const char* message) {
+    if (message != nullptr && errorText == nullptr) errorText = message;
+}
+
+}  // namespace
+
+// The order of the steps is the game's: each step sees what the steps before it did in the
+// same pass. The units of the world and the scenery join at the places named below.
+const char* frameStep() {
+    updateFrameTiming();
+    readKeyboard();
+    applyKeyboardControls();
+    DIMOUSESTATE mouse{};
+    readMouse(mouse);
+    applyMouseControls(mouse);
+    // The camera angles are wrapped here, every pass.
+
+    // While playing, the ball moves and collides here (advance, updateWorld, collideBricks,
+    // collideBat, collideWalls); then, read again, a paused or ready state still places the ball
+    // on the water (updateWorld), twice in the pass that ended a game.
+
+    // The water's ripple step runs here when averageFrameRate is not 0 and divides passCount.
+
+    if (passCount % kPassesPerFrame == 0) {
+        // The projection, the camera's move and the view matrix are built here.
+        device->SetTransform(D3DTS_VIEW, asD3DMatrix(viewMatrix));
+        device->SetTransform(D3DTS_PROJECTION, asD3DMatrix(projectionMatrix));
+        if (FAILED(device->SetVertexShader(kSceneVertexFormat))) return "Set Vertex Shader Failed.";
+        // The water mesh is rebuilt and uploaded here.
+        if (FAILED(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kSkyBlue, 1.0f, 0)))
+            return "Clear Target Surface Failed.";
+        if (FAILED(device->BeginScene())) return "Begin Scene Failed.";
+
+        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+        // The brick wall (floating, sinking, drawing) and then the ball are drawn here.
+        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
+        // The bat and then the arena are drawn here.
+        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+        // The pool floor is drawn here.
+        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
+        // The water is drawn here.
+
+        if (showLogo && gameState == Ready) {
+            device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+            device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+            if (settings.blendDestSrcColor) device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_SRCCOLOR);
+            // The title banner is drawn here.
+            device->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
+            device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+            if (settings.blendDestColor) device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_DESTCOLOR);
+        }
+
+        // The HUD is rebuilt and uploaded here.
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+        // The HUD is drawn here.
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+
+        if (FAILED(device->EndScene())) return "End Scene Failed.";
+        if (errorText != nullptr) return errorText;  // a draw failed: nothing is presented
+
+        const HRESULT presented = device->Present(nullptr, nullptr, nullptr, nullptr);
+        if (presented == D3DERR_DEVICELOST)
+            deviceLost = true;
+        else if (presented != D3D_OK)
+            return "Present Failed.";
+        ++framesDrawn;
+    }
+
+    ++passCount;
+    if (bricksRemaining < 1) newGame();
+    return nullptr;
+}
+
+void resetFrameStepForLoad() {
+    passCount = 0;
+    framesDrawn = 0;
+    viewMatrix = Matrix{};
+    projectionMatrix = Matrix{};
+}

@@ -1,0 +1,79 @@
+// The DirectInput object, the keyboard and the mouse: creation, per-pass snapshots, release.
+#include "game/shell/input_devices.h"
+
+#include "game/shell/app.h"
+
+std::array<std::uint8_t, 256> keyState{};
+
+namespace {
+
+IDirectInput8* directInput = nullptr;
+IDirectInputDevice8* keyboard = nullptr;
+IDirectInputDevice8* mouse = nullptr;
+
+void releaseDevice(IDirectInputDevice8*& inputDevice) {
+    if (inputDevice == nullptr) return;
+    inputDevice->Unacquire();
+    inputDevice->Release();
+    inputDevice = nullptr;
+}
+
+}  // namespace
+
+// Each step that fails ends the creation with its message; what exists by then is released at
+// shut-down.
+const char* createInputDevices() {
+    if (DirectInput8Create(appInstance, DIRECTINPUT_VERSION, IID_IDirectInput8A,
+                           reinterpret_cast<void**>(&directInput), nullptr) != DI_OK)
+        return "Obtain DI Interface Failed.";
+
+    if (directInput->CreateDevice(GUID_SysKeyboard, &keyboard, nullptr) != DI_OK)
+        return "Create DI Keyboard Device Failed.";
+    if (keyboard->SetDataFormat(&c_dfDIKeyboard) != DI_OK)
+        return "Set Keyboard Data Format Failed.";
+    if (keyboard->SetCooperativeLevel(appWindow, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND) != DI_OK)
+        return "Set Keyboard Co-Operative Level Failed.";
+    // Kept on purpose: the keyboard messages spell "Aquire"; see behaviour.md "Message texts".
+    if (keyboard->Acquire() != DI_OK) return "Aquire Keyboard Failed.";
+
+    if (directInput->CreateDevice(GUID_SysMouse, &mouse, nullptr) != DI_OK)
+        return "Create DI Mouse Device Failed.";
+    if (mouse->SetDataFormat(&c_dfDIMouse) != DI_OK) return "Set Mouse Data Format Failed.";
+    if (mouse->SetCooperativeLevel(appWindow, DISCL_EXCLUSIVE | DISCL_FOREGROUND) != DI_OK)
+        return "Set Mouse Co-operative Level Failed.";
+    if (mouse->Acquire() != DI_OK) return "Acquire Mouse Failed.";
+    return nullptr;
+}
+
+void readKeyboard() { keyboard->GetDeviceState(sizeof keyState, keyState.data()); }
+
+// A failed read counts as no motion and no button, so the controls never see stale bytes.
+void readMouse(DIMOUSESTATE& state) {
+    if (mouse->GetDeviceState(sizeof state, &state) != DI_OK) state = DIMOUSESTATE{};
+}
+
+// After a device reset the keyboard may have lost its acquisition with the focus; the mouse
+// is left as it is.
+const char* reacquireKeyboard() {
+    std::array<std::uint8_t, 256> scratch{};
+    if (keyboard->GetDeviceState(sizeof scratch, scratch.data()) == DIERR_INPUTLOST &&
+        keyboard->Acquire() != DI_OK)
+        return "Re-aquire Keyboard Failed.";
+    return nullptr;
+}
+
+void releaseInputDevices() {
+    releaseDevice(keyboard);
+    releaseDevice(mouse);
+    if (directInput != nullptr) {
+        directInput->Release();
+        directInput = nullptr;
+    }
+}
+
+void resetInputDevicesForLoad() {
+    keyState = {};
+    directInput = nullptr;
+    keyboard = nullptr;
+    mouse = nullptr;
+}
