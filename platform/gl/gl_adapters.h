@@ -1,0 +1,53 @@
+// Adapters and display modes: one adapter per SDL display, shared by the interface objects and
+// the devices made from them.
+#pragma once
+
+#include "platform/gl/gl_probe.h"
+
+#include <d3d8.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform_gl {
+
+struct GlAdapter {
+    int display = 0;
+    std::string description;
+    D3DDISPLAYMODE desktop{};
+    std::vector<D3DDISPLAYMODE> modes;  // sorted by width, height, format, refresh rate
+};
+
+// SDL's video subsystem, the probe and the adapter list; the subsystem is held until the last
+// owner lets go.
+class GlSystem {
+public:
+    // Null, with the reason, when there is no display or no OpenGL 3.3 context.
+    static std::shared_ptr<GlSystem> open(std::string& failure) noexcept;
+    ~GlSystem();
+    GlSystem(const GlSystem&) = delete;
+    GlSystem& operator=(const GlSystem&) = delete;
+
+    const GlProbe& probe() const noexcept { return probe_; }
+    UINT adapterCount() const noexcept { return UINT(adapters_.size()); }
+    const GlAdapter* adapter(UINT ordinal) const noexcept;
+    bool isModeFormat(UINT ordinal, D3DFORMAT format) const noexcept;
+    bool isBackBufferFormat(D3DFORMAT format) const noexcept;
+    // A full-screen mode: an offered size and format; a refresh rate of 0 means any.
+    bool offersMode(UINT ordinal, UINT width, UINT height, D3DFORMAT format,
+                    UINT refreshRate) const noexcept;
+
+private:
+    GlSystem() = default;
+    GlProbe probe_;
+    std::vector<GlAdapter> adapters_;
+};
+
+// The modes offered on a desktop: the desktop mode itself plus the common 4:3, 5:4, 16:10 and
+// 16:9 sizes from 640x480 up to the desktop's size, each in every renderable format, all at the
+// desktop's refresh rate (the monitor's mode never changes).
+std::vector<D3DDISPLAYMODE> offeredModes(const D3DDISPLAYMODE& desktop,
+                                         const std::vector<D3DFORMAT>& formats);
+
+}  // namespace platform_gl

@@ -1,0 +1,264 @@
+// The back buffer, Clear, scenes, Present into the window (scaled, aspect kept, black bars),
+// device loss and Reset, and reading the front buffer back.
+#include "platform/gl/gl_device.h"
+#include "platform/gl/gl_surfaces.h"
+#include "platform/gl/gl_unsupported.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace platform_gl {
+
+namespace {
+
+struct Rect {
+    int x, y, width, height;
+};
+
+// Where a width x height picture lands in a window, scaled as large as fits, aspect kept.
+Rect letterbox(int width, int height, int windowWidth, int windowHeight) {
+    double scale = std::min(double(windowWidth) / width, double(windowHeight) / height);
+    int w = std::clamp(int(std::lround(width * scale)), 1, windowWidth);
+    int h = std::clamp(int(std::lround(height * scale)), 1, windowHeight);
+    return {(windowWidth - w) / 2, (windowHeight - h) / 2, w, h};
+}
+
+}  // namespace
+
+HRESULT GlDevice::createBackBuffers() noexcept {
+    GLsizei width = GLsizei(parameters_.BackBufferWidth), height = GLsizei(parameters_.BackBufferHeight);
+    GLenum colourFormat = backBufferInternalFormat(parameters_.BackBufferFormat);
+    glGenFramebuffers(2, targets_.framebuffer.data());
+    glGenRenderbuffers(2, targets_.colour.data());
+    if (parameters_.EnableAutoDepthStencil) {
+        glGenRenderbuffers(1, &targets_.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, targets_.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, depthInternalFormat(parameters_.AutoDepthStencilFormat),
+                              width, height);
+    }
+    GLenum depthAttachment =
+        depthHasStencil(parameters_.AutoDepthStencilFormat) ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
+    for (int k = 0; k < 2; ++k) {
+        glBindRenderbuffer(GL_RENDERBUFFER, targets_.colour[k]);
+        glRenderbufferStorage(GL_RENDERBUFFER, colourFormat, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, targets_.framebuffer[k]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targets_.colour[k]);
+        if (targets_.depth)
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, depthAttachment, GL_RENDERBUFFER, targets_.depth);
+        if (glGetError() == GL_OUT_OF_MEMORY) return D3DERR_OUTOFVIDEOMEMORY;
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return D3DERR_NOTAVAILABLE;
+        // A black front buffer; alpha 1, which formats without alpha keep for ever.
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    targets_.back = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, targets_.framebuffer[0]);
+    rasterDirty_ = true;
+    return D3D_OK;
+}
+
+void GlDevice::destroyBackBuffers() noexcept {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(2, targets_.framebuffer.data());
+    glDeleteRenderbuffers(2, targets_.colour.data());
+    if (targets_.depth) glDeleteRenderbuffers(1, &targets_.depth);
+    targets_ = {};
+}
+
+HRESULT GlDevice::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR Color, float Z,
+                        DWORD Stencil) noexcept {
+    if (Count > 0 && !pRects) return D3DERR_INVALIDCALL;
+    if (Flags == 0 || (Flags & ~DWORD(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)))
+        return D3DERR_INVALIDCALL;
+    bool depth = parameters_.EnableAutoDepthStencil != FALSE;
+    if ((Flags & D3DCLEAR_ZBUFFER) && !depth) return D3DERR_INVALIDCALL;
+    if ((Flags & D3DCLEAR_STENCIL) && !(depth && depthHasStencil(parameters_.AutoDepthStencilFormat)))
+        return D3DERR_INVALIDCALL;
+    if (lost_) return D3D_OK;
+    makeCurrent();
+    bool alphaTarget = parameters_.BackBufferFormat == D3DFMT_A8R8G8B8;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, alphaTarget);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFFFFFFFF);
+    glClearColor(float((Color >> 16) & 0xFF) / 255.0f, float((Color >> 8) & 0xFF) / 255.0f,
+                 float(Color & 0xFF) / 255.0f, float(Color >> 24) / 255.0f);
+    glClearDepth(std::clamp(Z, 0.0f, 1.0f));
+    glClearStencil(GLint(Stencil));
+    GLbitfield mask = ((Flags & D3DCLEAR_TARGET) ? GL_COLOR_BUFFER_BIT : 0) |
+                      ((Flags & D3DCLEAR_ZBUFFER) ? GL_DEPTH_BUFFER_BIT : 0) |
+                      ((Flags & D3DCLEAR_STENCIL) ? GL_STENCIL_BUFFER_BIT : 0);
+    const D3DVIEWPORT8& v = state_.viewport;
+    D3DRECT whole = {LONG(v.X), LONG(v.Y), LONG(v.X + v.Width), LONG(v.Y + v.Height)};
+    glEnable(GL_SCISSOR_TEST);
+    for (DWORD k = 0; k < std::max<DWORD>(Count, 1); ++k) {
+        D3DRECT r = whole;
+        if (Count > 0) {
+            r.x1 = std::max(r.x1, pRects[k].x1);
+            r.y1 = std::max(r.y1, pRects[k].y1);
+            r.x2 = std::min(r.x2, pRects[k].x2);
+            r.y2 = std::min(r.y2, pRects[k].y2);
+        }
+        if (r.x2 <= r.x1 || r.y2 <= r.y1) continue;
+        glScissor(r.x1, LONG(parameters_.BackBufferHeight) - r.y2, r.x2 - r.x1, r.y2 - r.y1);
+        glClear(mask);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    rasterDirty_ = true;  // the masks are the states' again at the next draw
+    return D3D_OK;
+}
+
+HRESULT GlDevice::BeginScene() noexcept {
+    if (inScene_) return D3DERR_INVALIDCALL;
+    inScene_ = true;
+    return D3D_OK;
+}
+
+HRESULT GlDevice::EndScene() noexcept {
+    if (!inScene_) return D3DERR_INVALIDCALL;
+    inScene_ = false;
+    return D3D_OK;
+}
+
+void GlDevice::presentInto(GLuint framebuffer, int width, int height) noexcept {
+    int w = int(parameters_.BackBufferWidth), h = int(parameters_.BackBufferHeight);
+    Rect to = letterbox(w, h, width, height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_.framebuffer[targets_.back]);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    bool same = to.width == w && to.height == h;
+    glBlitFramebuffer(0, 0, w, h, to.x, to.y, to.x + to.width, to.y + to.height, GL_COLOR_BUFFER_BIT,
+                      same ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, targets_.framebuffer[targets_.back]);
+    rasterDirty_ = true;
+}
+
+HRESULT GlDevice::Present(const RECT* pSourceRect, const RECT* pDestRect, HWND hDestWindowOverride,
+                          const RGNDATA* pDirtyRegion) noexcept {
+    if (pSourceRect || pDestRect || hDestWindowOverride || pDirtyRegion)
+        return unsupported("IDirect3DDevice8::Present of a part or to another window", D3DERR_INVALIDCALL);
+    if (lost_) return D3DERR_DEVICELOST;
+    makeCurrent();
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+    if (width > 0 && height > 0) {
+        presentInto(0, width, height);
+        SDL_GL_SwapWindow(window_);
+    }
+    // The presented frame becomes the front buffer; the other target is drawn next (FLIP).
+    targets_.back = 1 - targets_.back;
+    glBindFramebuffer(GL_FRAMEBUFFER, targets_.framebuffer[targets_.back]);
+    return D3D_OK;
+}
+
+bool GlDevice::windowUsable() const noexcept {
+    Uint32 flags = SDL_GetWindowFlags(window_);
+    return (flags & SDL_WINDOW_INPUT_FOCUS) && !(flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
+}
+
+int GlDevice::watchWindow(void* device, SDL_Event* event) {
+    auto* self = static_cast<GlDevice*>(device);
+    if (event->type != SDL_WINDOWEVENT || event->window.windowID != SDL_GetWindowID(self->window_))
+        return 0;
+    switch (event->window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        if (!self->parameters_.Windowed) self->lost_ = true;
+        break;
+    default: break;
+    }
+    return 0;
+}
+
+HRESULT GlDevice::TestCooperativeLevel() noexcept {
+    if (!lost_) return D3D_OK;
+    if (windowUsable()) return D3DERR_DEVICENOTRESET;
+    // A minimised game asks every pass: do not let it spin a core.
+    SDL_Delay(10);
+    return D3DERR_DEVICELOST;
+}
+
+HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) noexcept {
+    if (!pPresentationParameters) return D3DERR_INVALIDCALL;
+    if (lost_ && !windowUsable()) return D3DERR_DEVICELOST;
+    // From here every failure leaves the device lost until a Reset succeeds.
+    if (defaultPoolResources_ > 0) {
+        lost_ = true;
+        return D3DERR_INVALIDCALL;
+    }
+    D3DPRESENT_PARAMETERS parameters = completed(*pPresentationParameters);
+    if (HRESULT hr = checkParameters(parameters); hr != D3D_OK) {
+        lost_ = true;
+        return hr;
+    }
+    makeCurrent();
+    destroyBackBuffers();
+    parameters_ = parameters;
+    if (HRESULT hr = createBackBuffers(); hr != D3D_OK) {
+        lost_ = true;
+        return hr;
+    }
+    placeWindow();
+    resetState();
+    inScene_ = false;
+    lost_ = false;
+    return D3D_OK;
+}
+
+void GlDevice::readFrame(GLuint framebuffer, int width, int height, BYTE* bits, INT pitch) noexcept {
+    try {
+        std::vector<BYTE> rows(std::size_t(width) * height * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+        glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+        // GL's first row is the bottom one.
+        for (int y = 0; y < height; ++y)
+            std::copy_n(rows.data() + std::size_t(height - 1 - y) * width * 4, std::size_t(width) * 4,
+                        bits + std::size_t(y) * pitch);
+    } catch (...) {
+        // Out of memory: the surface keeps what it held.
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, targets_.framebuffer[targets_.back]);
+}
+
+HRESULT GlDevice::GetFrontBuffer(IDirect3DSurface8* pDestSurface) noexcept {
+    auto* surface = static_cast<GlSurface*>(pDestSurface);
+    if (!surface || surface->format().format != D3DFMT_A8R8G8B8) return D3DERR_INVALIDCALL;
+    int width = int(surface->width()), height = int(surface->height());
+    makeCurrent();
+    GLuint front = targets_.framebuffer[1 - targets_.back];
+    if (UINT(width) == parameters_.BackBufferWidth && UINT(height) == parameters_.BackBufferHeight) {
+        readFrame(front, width, height, surface->bits(), INT(surface->pitch()));
+        return D3D_OK;
+    }
+    // What the window shows: the front buffer scaled into the window's size, with its bars.
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GL_GetDrawableSize(window_, &windowWidth, &windowHeight);
+    if (width != windowWidth || height != windowHeight) return D3DERR_INVALIDCALL;
+    GLuint framebuffer = 0, colour = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    int back = targets_.back;
+    targets_.back = 1 - back;  // presentInto reads the back target
+    presentInto(framebuffer, width, height);
+    targets_.back = back;
+    readFrame(framebuffer, width, height, surface->bits(), INT(surface->pitch()));
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(1, &colour);
+    return D3D_OK;
+}
+
+}  // namespace platform_gl

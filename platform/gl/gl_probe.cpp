@@ -1,0 +1,93 @@
+// The probe context: renderer strings, limits and the colour formats an FBO can render to.
+#include "platform/gl/gl_probe.h"
+
+#include "platform/gl/gl_formats.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+namespace platform_gl {
+
+namespace {
+
+bool canRenderTo(GLenum internalFormat) {
+    GLuint framebuffer = 0, colour = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glGenRenderbuffers(1, &colour);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, internalFormat, 16, 16);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    bool complete = glGetError() == GL_NO_ERROR &&
+                    glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    GLint red = 0;
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_RED_SIZE, &red);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteRenderbuffers(1, &colour);
+    glDeleteFramebuffers(1, &framebuffer);
+    // A 16-bit format that the driver silently widens would not quantise like the real one.
+    bool exact = internalFormat == GL_RGB8 || internalFormat == GL_RGBA8 || red == 5;
+    return complete && exact;
+}
+
+void readProbe(GlProbe& probe) {
+    probe.renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    probe.version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &probe.maxTextureSize);
+    glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &probe.maxTextureUnits);
+    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+        epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
+        GLfloat most = 1.0f;
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
+        probe.maxAnisotropy = most;
+    }
+    for (D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, D3DFMT_X1R5G5B5})
+        if (canRenderTo(backBufferInternalFormat(format))) probe.backBufferFormats.push_back(format);
+}
+
+}  // namespace
+
+void* createCoreContext(SDL_Window* window, std::string& failure) noexcept {
+    // Only the context attributes: the pixel format belongs to the window, chosen when the
+    // desktop layer created it.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        failure = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (epoxy_gl_version() < 33) {
+        failure = "the OpenGL context is older than 3.3";
+        SDL_GL_DeleteContext(context);
+        return nullptr;
+    }
+    return context;
+}
+
+bool probeGl(GlProbe& probe, std::string& failure) noexcept {
+    SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
+    SDL_GLContext previousContext = SDL_GL_GetCurrentContext();
+    SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 16,
+                                          16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!window) {
+        failure = std::string("no OpenGL window: ") + SDL_GetError();
+        return false;
+    }
+    bool ok = false;
+    if (void* context = createCoreContext(window, failure)) {
+        try {
+            readProbe(probe);
+            ok = true;
+        } catch (...) {
+            failure = "out of memory while probing OpenGL";
+        }
+        SDL_GL_DeleteContext(context);
+    }
+    SDL_DestroyWindow(window);
+    if (previousContext) SDL_GL_MakeCurrent(previousWindow, previousContext);
+    return ok;
+}
+
+}  // namespace platform_gl

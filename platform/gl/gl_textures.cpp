@@ -1,0 +1,159 @@
+// Textures with full mip chains in the formats of the format table, and the device calls that
+// make and bind them.
+#include "platform/gl/gl_textures.h"
+
+#include "platform/gl/gl_surfaces.h"
+
+#include <algorithm>
+#include <new>
+
+namespace platform_gl {
+
+bool validLockRect(const RECT* rect, UINT width, UINT height) noexcept {
+    if (!rect) return true;
+    return rect->left >= 0 && rect->top >= 0 && rect->left < rect->right &&
+           rect->top < rect->bottom && UINT(rect->right) <= width && UINT(rect->bottom) <= height;
+}
+
+bool GlTexture::allocate(UINT width, UINT height, UINT levels) noexcept {
+    try {
+        levels_.resize(levels);
+        for (UINT k = 0; k < levels; ++k) {
+            GlLevel& level = levels_[k];
+            level.width = std::max(1u, width >> k);
+            level.height = std::max(1u, height >> k);
+            level.pitch = pitchFor(level.width, format_.bytesPerTexel);
+            level.bytes.assign(std::size_t(level.pitch) * level.height, 0);
+        }
+    } catch (...) {
+        return false;
+    }
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    for (UINT k = 0; k < levels; ++k)
+        glTexImage2D(GL_TEXTURE_2D, GLint(k), GLint(format_.internalFormat), GLsizei(levels_[k].width),
+                     GLsizei(levels_[k].height), 0, format_.uploadFormat, format_.uploadType,
+                     levels_[k].bytes.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels - 1));
+    if (!format_.hasAlpha) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+    return glGetError() != GL_OUT_OF_MEMORY;
+}
+
+GlTexture::~GlTexture() {
+    device_->forget(this);
+    device_->makeCurrent();
+    if (texture_) glDeleteTextures(1, &texture_);
+}
+
+DWORD GlTexture::SetLOD(DWORD) noexcept {
+    unsupported("IDirect3DBaseTexture8::SetLOD");
+    return 0;
+}
+
+DWORD GlTexture::GetLOD() noexcept { return 0; }
+
+DWORD GlTexture::GetLevelCount() noexcept { return DWORD(levels_.size()); }
+
+HRESULT GlTexture::GetLevelDesc(UINT Level, D3DSURFACE_DESC* pDesc) noexcept {
+    if (!pDesc || Level >= levels_.size()) return D3DERR_INVALIDCALL;
+    const GlLevel& level = levels_[Level];
+    *pDesc = {format_.format, D3DRTYPE_SURFACE, usage_, pool(), UINT(level.bytes.size()),
+              D3DMULTISAMPLE_NONE, level.width, level.height};
+    return D3D_OK;
+}
+
+HRESULT GlTexture::GetSurfaceLevel(UINT, IDirect3DSurface8**) noexcept {
+    return unsupported("IDirect3DTexture8::GetSurfaceLevel");
+}
+
+HRESULT GlTexture::LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* pRect,
+                            DWORD Flags) noexcept {
+    if (!pLockedRect || Level >= levels_.size()) return D3DERR_INVALIDCALL;
+    GlLevel& level = levels_[Level];
+    if (level.locked || !validLockRect(pRect, level.width, level.height)) return D3DERR_INVALIDCALL;
+    if (pool() == D3DPOOL_DEFAULT && !(usage_ & D3DUSAGE_DYNAMIC)) return D3DERR_INVALIDCALL;
+    std::size_t offset = pRect ? std::size_t(pRect->top) * level.pitch +
+                                     std::size_t(pRect->left) * format_.bytesPerTexel
+                               : 0;
+    pLockedRect->Pitch = INT(level.pitch);
+    pLockedRect->pBits = level.bytes.data() + offset;
+    level.locked = true;
+    level.readOnly = (Flags & D3DLOCK_READONLY) != 0;
+    return D3D_OK;
+}
+
+HRESULT GlTexture::UnlockRect(UINT Level) noexcept {
+    if (Level >= levels_.size() || !levels_[Level].locked) return D3DERR_INVALIDCALL;
+    GlLevel& level = levels_[Level];
+    level.locked = false;
+    if (level.readOnly) return D3D_OK;
+    device_->makeCurrent();
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(level.pitch / format_.bytesPerTexel));
+    glTexSubImage2D(GL_TEXTURE_2D, GLint(Level), 0, 0, GLsizei(level.width), GLsizei(level.height),
+                    format_.uploadFormat, format_.uploadType, level.bytes.data());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    device_->forgetTextureBinding();
+    return D3D_OK;
+}
+
+HRESULT GlTexture::AddDirtyRect(const RECT*) noexcept {
+    return unsupported("IDirect3DTexture8::AddDirtyRect");
+}
+
+HRESULT GlDevice::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage, D3DFORMAT Format,
+                                D3DPOOL Pool, IDirect3DTexture8** ppTexture) noexcept {
+    if (!ppTexture) return D3DERR_INVALIDCALL;
+    *ppTexture = nullptr;
+    const GlTextureFormat* format = textureFormat(Format);
+    if (!format) return D3DERR_INVALIDCALL;
+    if (Usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL))
+        return unsupported("IDirect3DDevice8::CreateTexture with a render-target usage",
+                           D3DERR_INVALIDCALL);
+    if (Usage & ~DWORD(D3DUSAGE_DYNAMIC)) return D3DERR_INVALIDCALL;
+    if (Pool != D3DPOOL_DEFAULT && Pool != D3DPOOL_MANAGED && Pool != D3DPOOL_SYSTEMMEM)
+        return D3DERR_INVALIDCALL;
+    UINT most = caps_.MaxTextureWidth;
+    if (Width == 0 || Height == 0 || Width > most || Height > most) return D3DERR_INVALIDCALL;
+    UINT chain = 1;
+    while ((std::max(Width, Height) >> chain) > 0) ++chain;
+    if (Levels == 0) Levels = chain;
+    if (Levels > chain) return D3DERR_INVALIDCALL;
+    makeCurrent();
+    GlTexture* texture = new (std::nothrow) GlTexture(this, *format, Usage, Pool);
+    if (!texture) return E_OUTOFMEMORY;
+    bool allocated = texture->allocate(Width, Height, Levels);
+    forgetTextureBinding();
+    if (!allocated) {
+        texture->Release();
+        return D3DERR_OUTOFVIDEOMEMORY;
+    }
+    *ppTexture = texture;
+    return D3D_OK;
+}
+
+HRESULT GlDevice::SetTexture(DWORD Stage, IDirect3DBaseTexture8* pTexture) noexcept {
+    if (Stage >= kTextureStages) return D3DERR_INVALIDCALL;
+    // Only this device's 2D textures exist here, so the cast is safe.
+    state_.textures[Stage] = static_cast<GlTexture*>(static_cast<IDirect3DTexture8*>(pTexture));
+    return D3D_OK;
+}
+
+HRESULT GlDevice::GetTexture(DWORD Stage, IDirect3DBaseTexture8** ppTexture) noexcept {
+    if (Stage >= kTextureStages || !ppTexture) return D3DERR_INVALIDCALL;
+    *ppTexture = state_.textures[Stage];
+    if (*ppTexture) (*ppTexture)->AddRef();
+    return D3D_OK;
+}
+
+void GlDevice::forget(GlTexture* texture) noexcept {
+    for (GlTexture*& bound : state_.textures)
+        if (bound == texture) bound = nullptr;
+    forgetTextureBinding();
+}
+
+}  // namespace platform_gl

@@ -1,0 +1,48 @@
+// Textures: every level kept in system memory (what LockRect hands out) and uploaded to its GL
+// texture level at UnlockRect.
+#pragma once
+
+#include "platform/gl/gl_resource.h"
+
+#include <vector>
+
+namespace platform_gl {
+
+struct GlLevel {
+    UINT width = 0, height = 0, pitch = 0;
+    std::vector<BYTE> bytes;
+    bool locked = false;
+    bool readOnly = false;
+};
+
+class GlTexture final : public GlResource<IDirect3DTexture8> {
+public:
+    GlTexture(GlDevice* device, const GlTextureFormat& format, DWORD usage, D3DPOOL pool) noexcept
+        : GlResource(device, D3DRTYPE_TEXTURE, pool), format_(format), usage_(usage) {}
+    // The levels in memory and the GL texture; false when out of memory.
+    bool allocate(UINT width, UINT height, UINT levels) noexcept;
+    GLuint id() const noexcept { return texture_; }
+
+    DWORD STDMETHODCALLTYPE SetLOD(DWORD LODNew) noexcept override;
+    DWORD STDMETHODCALLTYPE GetLOD() noexcept override;
+    DWORD STDMETHODCALLTYPE GetLevelCount() noexcept override;
+    HRESULT STDMETHODCALLTYPE GetLevelDesc(UINT Level, D3DSURFACE_DESC* pDesc) noexcept override;
+    HRESULT STDMETHODCALLTYPE GetSurfaceLevel(UINT Level,
+                                              IDirect3DSurface8** ppSurfaceLevel) noexcept override;
+    HRESULT STDMETHODCALLTYPE LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* pRect,
+                                       DWORD Flags) noexcept override;
+    HRESULT STDMETHODCALLTYPE UnlockRect(UINT Level) noexcept override;
+    HRESULT STDMETHODCALLTYPE AddDirtyRect(const RECT* pDirtyRect) noexcept override;
+
+private:
+    ~GlTexture() override;
+    const GlTextureFormat& format_;
+    const DWORD usage_;
+    std::vector<GlLevel> levels_;
+    GLuint texture_ = 0;
+};
+
+// A rectangle of a level as LockRect expects it: inside, not empty. Null rect = the whole level.
+bool validLockRect(const RECT* rect, UINT width, UINT height) noexcept;
+
+}  // namespace platform_gl

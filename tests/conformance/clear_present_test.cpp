@@ -1,0 +1,94 @@
+// Clear, scenes, Present and the front-buffer readback on a 640x480 full-screen device.
+#include "tests/conformance/conformance.h"
+
+namespace conformance {
+namespace {
+
+class ClearPresent : public DeviceTest {};
+
+// A 3x3 grid over the target, away from every edge.
+std::vector<Probe> grid(D3DCOLOR want) {
+    std::vector<Probe> probes;
+    for (int y : {120, 240, 360})
+        for (int x : {160, 320, 480}) probes.push_back({x, y, want});
+    return probes;
+}
+
+TEST_F(ClearPresent, ClearColourIsWhatThePresentedFrameShows) {
+    SKIP_WITHOUT_DEVICE();
+    // The game's sky blue, then colours with full and empty channels.
+    for (D3DCOLOR colour : {0x0099B2FFu, 0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFFFFFFFFu}) {
+        frame(colour, [] {});
+        Readback shot(device_);
+        ASSERT_EQ(shot.result(), D3D_OK);
+        expectProbes(shot, grid(colour), 0, hex(colour).c_str());
+        EXPECT_EQ(shot.at(0, 0) >> 24, 0xFFu) << "alpha of an X8R8G8B8 front buffer reads opaque";
+    }
+}
+
+TEST_F(ClearPresent, ClearRectanglesStopAtTheirEdges) {
+    SKIP_WITHOUT_DEVICE();
+    ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0x00FF0000, 1.0f, 0), D3D_OK);
+    D3DRECT rects[] = {{100, 100, 200, 150}, {600, 400, 700, 500}};  // the second runs off the target
+    ASSERT_EQ(device_->Clear(2, rects, D3DCLEAR_TARGET, 0x000000FF, 1.0f, 0), D3D_OK);
+    ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    Readback shot(device_);
+    ASSERT_EQ(shot.result(), D3D_OK);
+    expectProbes(shot,
+                 {{100, 100, 0x0000FF}, {199, 149, 0x0000FF}, {99, 100, 0xFF0000}, {100, 99, 0xFF0000},
+                  {200, 149, 0xFF0000}, {199, 150, 0xFF0000}, {600, 400, 0x0000FF}, {639, 479, 0x0000FF},
+                  {599, 400, 0xFF0000}, {320, 240, 0xFF0000}},
+                 0, "two rectangles on red");
+}
+
+TEST_F(ClearPresent, FrontBufferHoldsTheLastPresentedFrame) {
+    SKIP_WITHOUT_DEVICE();
+    frame(0x00FF0000, [] {});
+    ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0x0000FF00, 1.0f, 0), D3D_OK);
+    expectProbes(Readback(device_), grid(0xFF0000), 0, "green drawn, not presented");
+    ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    expectProbes(Readback(device_), grid(0x00FF00), 0, "green presented");
+}
+
+TEST_F(ClearPresent, ScenesPairAndDrawsNeedOne) {
+    SKIP_WITHOUT_DEVICE();
+    std::vector<ColourVertex> quad = colourQuad(0, 0, 10, 10, 0.5f, 0xFFFFFFFF);
+    ASSERT_EQ(device_->SetVertexShader(kColourFvf), D3D_OK);
+    EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, quad.data(), sizeof(ColourVertex)), D3DERR_INVALIDCALL)
+        << "a draw outside a scene";
+    EXPECT_EQ(device_->EndScene(), D3DERR_INVALIDCALL) << "EndScene without BeginScene";
+    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    EXPECT_EQ(device_->BeginScene(), D3DERR_INVALIDCALL) << "BeginScene inside a scene";
+    EXPECT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2), D3DERR_INVALIDCALL) << "no stream source";
+    EXPECT_EQ(device_->EndScene(), D3D_OK);
+}
+
+TEST_F(ClearPresent, InvalidClearsAndReadbacksAreRefused) {
+    SKIP_WITHOUT_DEVICE();
+    EXPECT_EQ(device_->Clear(1, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0), D3DERR_INVALIDCALL) << "a count without rectangles";
+    EXPECT_EQ(device_->Clear(0, nullptr, D3DCLEAR_STENCIL, 0, 1.0f, 0), D3DERR_INVALIDCALL) << "stencil of D24X8";
+    IDirect3DSurface8* surface = nullptr;
+    ASSERT_EQ(device_->CreateImageSurface(320, 240, D3DFMT_A8R8G8B8, &surface), D3D_OK);
+    EXPECT_EQ(device_->GetFrontBuffer(surface), D3DERR_INVALIDCALL) << "a surface of neither the mode's nor the screen's size";
+    surface->Release();
+    ASSERT_EQ(device_->CreateImageSurface(kWidth, kHeight, D3DFMT_X8R8G8B8, &surface), D3D_OK);
+    EXPECT_EQ(device_->GetFrontBuffer(surface), D3DERR_INVALIDCALL) << "not A8R8G8B8";
+    surface->Release();
+}
+
+TEST_F(ClearPresent, DisplayModeIsTheRequestedMode) {
+    SKIP_WITHOUT_DEVICE();
+    D3DDISPLAYMODE mode{};
+    ASSERT_EQ(device_->GetDisplayMode(&mode), D3D_OK);
+    EXPECT_EQ(mode.Width, kWidth);
+    EXPECT_EQ(mode.Height, kHeight);
+    EXPECT_EQ(mode.Format, D3DFMT_X8R8G8B8);
+    D3DVIEWPORT8 viewport{};
+    ASSERT_EQ(device_->GetViewport(&viewport), D3D_OK);
+    EXPECT_EQ(viewport.Width, kWidth);
+    EXPECT_EQ(viewport.Height, kHeight);
+    EXPECT_EQ(viewport.MaxZ, 1.0f);
+}
+
+}  // namespace
+}  // namespace conformance

@@ -1,0 +1,146 @@
+// Windows, devices, vertices and readback shared by the Direct3D 8 conformance cases. Written
+// against the Direct3D 8 and Win32 APIs alone.
+#pragma once
+
+#include <d3d8.h>
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace conformance {
+
+constexpr UINT kWidth = 640;
+constexpr UINT kHeight = 480;
+
+// A top-level window of the desktop layer, as the game makes its own.
+class TestWindow {
+public:
+    // False, with the reason, when no window can be made here.
+    bool create(std::string& failure);
+    void destroy();
+    HWND handle() const { return hwnd_; }
+    // Gives the window the keyboard focus and waits until it has it.
+    bool takeFocus();
+    bool hasFocus() const;
+
+private:
+    HWND hwnd_ = nullptr;
+};
+
+// Handles the pending window messages, as the game's loop does.
+void pumpMessages();
+// Pumps until `done` holds or about two seconds have passed; the X server answers when it does.
+bool waitFor(const std::function<bool()>& done);
+
+// The parameters the game asks for, at 640x480 with presentation interval IMMEDIATE.
+D3DPRESENT_PARAMETERS gameParameters(UINT width = kWidth, UINT height = kHeight,
+                                     D3DFORMAT format = D3DFMT_X8R8G8B8);
+
+// The front buffer read back through CreateImageSurface + GetFrontBuffer + LockRect.
+class Readback {
+public:
+    Readback(IDirect3DDevice8* device, UINT width = kWidth, UINT height = kHeight);
+    HRESULT result() const { return result_; }
+    // 0xAARRGGBB of pixel (x, y), y from the top.
+    D3DCOLOR at(int x, int y) const;
+
+private:
+    HRESULT result_ = E_FAIL;
+    UINT width_ = 0, height_ = 0;
+    std::vector<D3DCOLOR> pixels_;
+};
+
+// Each of red, green and blue within `tolerance` of the expected value.
+bool colorNear(D3DCOLOR got, D3DCOLOR want, int tolerance);
+std::string hex(D3DCOLOR colour);
+
+struct Probe {
+    int x, y;
+    D3DCOLOR want;
+};
+
+// Every probe within tolerance, failures naming the row, the position, expected and got.
+void expectProbes(const Readback& shot, const std::vector<Probe>& probes, int tolerance,
+                  const char* row);
+
+// Pre-transformed vertices with a colour: D3DFVF_XYZRHW | D3DFVF_DIFFUSE.
+struct ColourVertex {
+    float x, y, z, rhw;
+    D3DCOLOR colour;
+};
+constexpr DWORD kColourFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;
+
+// Pre-transformed vertices with a colour and one texture coordinate pair.
+struct TexturedVertex {
+    float x, y, z, rhw;
+    D3DCOLOR colour;
+    float u, v;
+};
+constexpr DWORD kTexturedFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+
+// The game's scene vertex, flexible vertex format 274.
+struct SceneVertex {
+    float x, y, z;
+    float nx, ny, nz;
+    float u, v;
+};
+constexpr DWORD kSceneFvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
+
+// A rectangle of two triangles, clockwise on screen (front-facing under the default culling).
+std::vector<ColourVertex> colourQuad(float x0, float y0, float x1, float y1, float z, D3DCOLOR colour);
+std::vector<TexturedVertex> texturedQuad(float x0, float y0, float x1, float y1, float z,
+                                         D3DCOLOR colour, float u0, float v0, float u1, float v1);
+
+D3DMATRIX identityMatrix();
+// A left-handed perspective projection of the game's shape (w-friendly: _34 = 1, _44 = 0).
+D3DMATRIX perspective(float fovY, float aspect, float nearZ, float farZ);
+
+// A fixture with a full-screen 640x480 device on a window of its own, or the reason why not.
+class DeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The parameters SetUp creates the device with; a fixture may change them in its constructor.
+    D3DPRESENT_PARAMETERS parameters_ = gameParameters();
+
+    // Clear, BeginScene, `draw`, EndScene, Present; each must succeed.
+    void frame(D3DCOLOR clear, const std::function<void()>& draw);
+    template <class Vertex>
+    void drawUp(D3DPRIMITIVETYPE type, const std::vector<Vertex>& vertices, DWORD fvf) {
+        ASSERT_EQ(device_->SetVertexShader(fvf), D3D_OK);
+        UINT perPrimitive = type == D3DPT_TRIANGLELIST ? 3 : 1;
+        ASSERT_EQ(device_->DrawPrimitiveUP(type, UINT(vertices.size()) / perPrimitive, vertices.data(),
+                                           sizeof(Vertex)),
+                  D3D_OK);
+    }
+    // A MANAGED texture with a full chain of the given levels, every texel of level k the ARGB
+    // colour levelColours[k] (levels past the list repeat its last colour).
+    IDirect3DTexture8* solidTexture(UINT width, UINT height, D3DFORMAT format,
+                                    const std::vector<D3DCOLOR>& levelColours, UINT levels = 0);
+    // A MANAGED A8R8G8B8 texture of one level from ARGB texels, row by row from the top.
+    IDirect3DTexture8* imageTexture(UINT width, UINT height, const std::vector<D3DCOLOR>& texels);
+    // Keeps `object` until TearDown releases it, before the device.
+    template <class T>
+    T* keep(T* object) {
+        if (object) owned_.push_back(object);
+        return object;
+    }
+
+    std::string skip_;
+    TestWindow window_;
+    IDirect3D8* d3d_ = nullptr;
+    IDirect3DDevice8* device_ = nullptr;
+    D3DCAPS8 caps_{};
+    std::vector<IUnknown*> owned_;  // released before the device, last first
+};
+
+#define SKIP_WITHOUT_DEVICE()                \
+    do {                                     \
+        if (!device_) GTEST_SKIP() << skip_; \
+    } while (0)
+
+}  // namespace conformance

@@ -1,0 +1,38 @@
+// Presentation of a mode smaller than the screen: scaled as large as fits, aspect kept, black
+// bars, never flipped. Read at the screen's size, GetFrontBuffer returns what the window shows.
+#include "tests/conformance/conformance.h"
+
+namespace conformance {
+namespace {
+
+class ScaledPresent : public DeviceTest {
+protected:
+    D3DDISPLAYMODE desktop() {
+        D3DDISPLAYMODE mode{};
+        d3d_->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode);
+        return mode;
+    }
+};
+
+TEST_F(ScaledPresent, ModeFillsTheScreenWidthWithBarsAboveAndBelow) {
+    SKIP_WITHOUT_DEVICE();
+    D3DDISPLAYMODE screen = desktop();
+    if (screen.Width != 1280 || screen.Height != 1024) GTEST_SKIP() << "expects the 1280x1024 screen of ./test";
+    // Top half red, bottom half blue: 640x480 doubles to 1280x960, 32 rows of bar each side.
+    frame(0x000000FF, [&] {
+        ASSERT_EQ(device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE), D3D_OK);
+        drawUp(D3DPT_TRIANGLELIST, colourQuad(0, 0, 640, 240, 0.0f, 0xFFFF0000), kColourFvf);
+    });
+    Readback shot(device_, screen.Width, screen.Height);
+    ASSERT_EQ(shot.result(), D3D_OK);
+    expectProbes(shot,
+                 {{640, 5, 0x000000}, {640, 29, 0x000000}, {640, 1018, 0x000000}, {640, 995, 0x000000},
+                  {640, 36, 0xFF0000}, {4, 300, 0xFF0000}, {1275, 300, 0xFF0000}, {640, 500, 0xFF0000},
+                  {640, 530, 0x0000FF}, {640, 986, 0x0000FF}, {4, 900, 0x0000FF}},
+                 2, "640x480 on 1280x1024");
+    // The mode-sized read is the picture itself, unscaled.
+    expectProbes(Readback(device_), {{320, 10, 0xFF0000}, {320, 470, 0x0000FF}}, 0, "640x480 read");
+}
+
+}  // namespace
+}  // namespace conformance
