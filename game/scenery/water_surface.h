@@ -31,6 +31,8 @@ struct WaterSurface {
     void uploadVertices();
     const char* draw();
     void release();
+    // Every index below is held inside the grid (waterRow, waterColumn), whatever the caller
+    // passes: nothing reads or writes outside the three fields.
     float height(int row, int column) const;
     void splash(float x0, float x1, float z0, float z1);
     void wake(float xEdge, float z0, float z1);
@@ -38,3 +40,5 @@ struct WaterSurface {
 };
 
 extern WaterSurface water;
+
+void resetWaterSurfaceForLoad();

@@ -30,3 +30,5 @@ struct Ball {
 
 extern Ball ball;
 extern bool carried;  // the moving bat pushes the ball sideways
+
+void resetBallForLoad();

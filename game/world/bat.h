@@ -28,3 +28,5 @@ extern Bat bat;
 inline constexpr int kBatVertexCount = 30;
 void buildBatVertices();
 void freeBatVertices();
+
+void resetBatForLoad();

@@ -23,6 +23,7 @@ struct Brick {
     std::int32_t points = 0;
     IDirect3DTexture8* texture = nullptr;
     Matrix world;
+    bool ownsMesh = false;  // brick 0 loads the shared mesh and alone releases it
 
     void place(float x, float y, std::int32_t kind);
     const char* loadMesh(bool first, ID3DXMesh* shared);
@@ -48,3 +49,5 @@ struct BrickWall {
 };
 
 extern BrickWall brickWall;
+
+void resetBrickWallForLoad();
