@@ -26,7 +26,7 @@ DWORD D3dxBuffer::GetBufferSize() { return static_cast<DWORD>(bytes_.size()); }
 D3dxBuffer* newBuffer(const void* data, size_t size) noexcept {
     try {
         auto* buffer = new D3dxBuffer(size);
-        if (size) std::memcpy(buffer->bytes().data(), data, size);
+        if (size && data) std::memcpy(buffer->bytes().data(), data, size);
         return buffer;
     } catch (const std::bad_alloc&) {
         return nullptr;

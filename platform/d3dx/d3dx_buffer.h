@@ -28,7 +28,8 @@ private:
     std::vector<BYTE> bytes_;
 };
 
-// A new buffer holding a copy of `size` bytes, or null when memory runs out.
+// A new buffer holding a copy of `size` bytes (zeros when `data` is null), or null when
+// memory runs out.
 D3dxBuffer* newBuffer(const void* data, size_t size) noexcept;
 
 }  // namespace d3dx
