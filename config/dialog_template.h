@@ -28,7 +28,7 @@ inline constexpr int kVeryLargeWavesButton = 116;
 // Labels and frames carry no id of their own.
 inline constexpr WORD kNoId = 0xFFFF;
 
-// One control: rectangle in dialog units, class as a predefined ordinal (DLG_CLASS_BUTTON...).
+// One control: rectangle in dialog units, class as a predefined ordinal (0x0080 button...).
 struct DialogItem {
     WORD id;
     WORD classOrdinal;
