@@ -1,6 +1,8 @@
 // Drawn frames per second from the millisecond timer, the movement factor and the 1,000-pass mean.
 #include "game/shell/frame_timing.h"
 
+#include <windows.h>  // the platform's <mmsystem.h> needs it first
+
 #include <mmsystem.h>
 
 #include "game/shell/frame_step.h"
