@@ -1,0 +1,33 @@
+# The two Windows programs: GUI subsystem, and the runtime linked in statically so that each
+# .exe runs from a folder holding only its data. The game carries the icon resource "IDI_ICON1";
+# the config tool has no resources.
+set(ZANDOR_DATA_DIR "" CACHE PATH
+    "Run directory of a native build whose models/ and textures/ the Windows programs get")
+
+function(zandor_windows_program name)
+  add_executable(${name} WIN32)
+  target_link_libraries(${name} PRIVATE ${ARGN} platform_win32)
+  target_link_options(${name} PRIVATE -static -static-libgcc -static-libstdc++)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZANDOR_RUN_DIR})
+endfunction()
+
+# The game links once every unit its code calls into is in the tree.
+if(ZANDOR_GAME_COMPLETE)
+  zandor_windows_program(zandor zandor_game platform_d3dx)
+  target_sources(zandor PRIVATE ${PROJECT_SOURCE_DIR}/game/main.cpp
+                                ${PROJECT_SOURCE_DIR}/platform/win32/resources.rc)
+endif()
+zandor_windows_program(zandorconfig zandor_config_lib)
+target_sources(zandorconfig PRIVATE ${PROJECT_SOURCE_DIR}/config/main.cpp)
+
+if(ZANDOR_DATA_DIR)
+  if(NOT EXISTS ${ZANDOR_DATA_DIR}/models OR NOT EXISTS ${ZANDOR_DATA_DIR}/textures)
+    message(FATAL_ERROR "ZANDOR_DATA_DIR (${ZANDOR_DATA_DIR}) holds no models/ and textures/: build the native programs first")
+  endif()
+  add_custom_target(windows_data ALL
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${ZANDOR_DATA_DIR}/models ${ZANDOR_RUN_DIR}/models
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${ZANDOR_DATA_DIR}/textures ${ZANDOR_RUN_DIR}/textures
+    COMMENT "Copying models/ and textures/ from ${ZANDOR_DATA_DIR}")
+else()
+  message(STATUS "ZANDOR_DATA_DIR is not set: the Windows run directory gets no models/ or textures/")
+endif()
