@@ -78,16 +78,16 @@ void WaterSurface::buildVertices() {
     SceneVertex* out = vertices;
     for (int k = 0; k < kDrawnStrips; ++k) {
         const float x = static_cast<float>(20 + 10 * k);
-        const float* near = &current[cellIndex(k + 1, 1)];  // row i = k + 1, from column 1
-        const float* far = &current[cellIndex(k + 2, 1)];   // row i + 1
+        const float* nearRow = &current[cellIndex(k + 1, 1)];  // row i = k + 1, from column 1
+        const float* farRow = &current[cellIndex(k + 2, 1)];   // row i + 1
         for (int q = 0; q < kDrawnQuads; ++q) {
             const float z = static_cast<float>(20 + 10 * q);
-            putVertex(out[0], x, near[q], z, 0.0f, 0.0f);
-            putVertex(out[1], x + 10.0f, far[q], z, 1.0f, 0.0f);
-            putVertex(out[2], x, near[q + 1], z + 10.0f, 0.0f, 1.0f);
-            putVertex(out[3], x, near[q + 1], z + 10.0f, 0.0f, 1.0f);
-            putVertex(out[4], x + 10.0f, far[q], z, 1.0f, 0.0f);
-            putVertex(out[5], x + 10.0f, far[q + 1], z + 10.0f, 1.0f, 1.0f);
+            putVertex(out[0], x, nearRow[q], z, 0.0f, 0.0f);
+            putVertex(out[1], x + 10.0f, farRow[q], z, 1.0f, 0.0f);
+            putVertex(out[2], x, nearRow[q + 1], z + 10.0f, 0.0f, 1.0f);
+            putVertex(out[3], x, nearRow[q + 1], z + 10.0f, 0.0f, 1.0f);
+            putVertex(out[4], x + 10.0f, farRow[q], z, 1.0f, 0.0f);
+            putVertex(out[5], x + 10.0f, farRow[q + 1], z + 10.0f, 1.0f, 1.0f);
             out += 6;
         }
     }
