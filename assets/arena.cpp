@@ -302,7 +302,7 @@ void stands(MeshBuilder& m) {
             box(m, kSeats, {std::min(seatA, seatB), top, z0 + 6}, {std::max(seatA, seatB), top + 6, z1 - 6}, 32, kSkipBottom);
         }
         const double back = front + dir * 120;
-        box(m, kStandSteps, {std::min(back, back + dir * 6), kGround, z0}, {std::max(back, back + dir * 6), kGround + 110, z1},
+        box(m, kGardenWall, {std::min(back, back + dir * 6), kGround, z0}, {std::max(back, back + dir * 6), kGround + 90, z1},
             64, kSkipBottom);
         // Railing posts and a rope along the front.
         const double postX = front - dir * 6;

@@ -38,6 +38,10 @@ public:
     void face(int material, std::vector<Vertex> corners, Vec3 facing);
 
     size_t triangleCount() const { return triangles_; }
+    const std::vector<Vertex>& vertices() const { return vertices_; }
+    const std::vector<std::vector<int>>& faces() const { return faces_; }
+    const std::vector<int>& faceMaterials() const { return faceMaterials_; }
+    const std::vector<XMaterialInfo>& materials() const { return materials_; }
     size_t faceCount(int material) const;
     // Smallest and largest position.
     void bounds(Vec3& low, Vec3& high) const;

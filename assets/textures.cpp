@@ -242,9 +242,7 @@ Canvas background() {
         const float v = y / 256;
         Color sky = mix(rgb(160, 186, 250), rgb(214, 226, 250), smooth(0.2f, 0.6f, v));
         if (v < far) return sky;
-        Color c = mix(rgb(120, 146, 170), rgb(100, 130, 140), smooth(far, far + 0.2f, v));  // hazy hills
-        const float house = hash01(static_cast<int>(u * 160), 0, 0, 154);
-        if (house > 0.82f && v > treeline - 0.07f && v < treeline) c = house > 0.91f ? rgb(190, 110, 90) : rgb(220, 214, 200);
+        Color c = mix(rgb(112, 140, 150), rgb(84, 118, 104), smooth(far, far + 0.15f, v));  // hazy hills
         if (v > treeline) {
             const float leaves = fbm(x / 6, y / 6, 171, 3, 155);
             c = mix(rgb(40, 74, 40), rgb(72, 110, 52), leaves);
