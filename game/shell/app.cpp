@@ -3,10 +3,15 @@
 
 #include "game/graphics/device.h"
 #include "game/graphics/math.h"
+#include "game/scenery/water_surface.h"
+#include "game/shell/cameras.h"
 #include "game/shell/controls.h"
 #include "game/shell/frame_step.h"
 #include "game/shell/frame_timing.h"
 #include "game/shell/input_devices.h"
+#include "game/world/ball.h"
+#include "game/world/bat.h"
+#include "game/world/brick_wall.h"
 
 HINSTANCE appInstance = nullptr;
 HWND appWindow = nullptr;
@@ -112,9 +117,16 @@ void runStartup() {
     if (errorText == nullptr) {
         setTextureFiltering();
         // The scene objects are set up here, in this order: the HUD's vertices and buffer; the
-        // arena mesh (a load); the pool floor; the water; the brick wall (a load); the bat's
-        // vertices and the bat at (300, 420); the ball (a load); the title banner; the camera
-        // presets.
+        // arena mesh (a load); the pool floor.
+        water.clear();
+        water.buildVertices();
+        water.createVertexBuffer();
+        keepFirstFailure(brickWall.build());
+        buildBatVertices();
+        bat.setUp(300.0f, 420.0f);
+        if (errorText == nullptr) errorText = ball.setUp();
+        // The title banner is built here.
+        setCameraPresets();
         ShowCursor(FALSE);
         SetCursorPos(200, 200);
     }
@@ -126,9 +138,15 @@ void runStartup() {
 // Safe after a start-up that stopped anywhere: each release skips what was never created.
 // The units of the world and the scenery release at the places named below.
 void runShutdown() {
-    // In this order: the brick wall, the arena mesh, the ball, the pool floor's buffer, the bat,
-    // the title banner's and the HUD's buffers and vertex blocks, the water, the bat's and then
-    // the pool floor's vertex blocks, and the texture set.
+    brickWall.release();
+    // The arena mesh is released here.
+    ball.release();
+    // The pool floor's buffer is released here.
+    bat.release();
+    // The title banner's and the HUD's buffers and vertex blocks are released here.
+    water.release();
+    freeBatVertices();
+    // The pool floor's vertex block and the texture set are released here.
     releaseDevice();
     releaseInputDevices();
     ShowCursor(TRUE);
@@ -144,4 +162,9 @@ void resetGameForLoad() {
     resetInputDevicesForLoad();
     resetFrameTimingForLoad();
     resetFrameStepForLoad();
+    resetCamerasForLoad();
+    resetWaterSurfaceForLoad();
+    resetBrickWallForLoad();
+    resetBatForLoad();
+    resetBallForLoad();
 }

@@ -6,10 +6,15 @@
 
 #include "game/graphics/device.h"
 #include "game/graphics/scene_vertex.h"
+#include "game/scenery/water_surface.h"
 #include "game/shell/app.h"
+#include "game/shell/cameras.h"
 #include "game/shell/controls.h"
 #include "game/shell/frame_timing.h"
 #include "game/shell/input_devices.h"
+#include "game/world/ball.h"
+#include "game/world/bat.h"
+#include "game/world/brick_wall.h"
 
 std::uint32_t passCount = 0;
 std::uint32_t framesDrawn = 0;
@@ -22,7 +27,7 @@ constexpr D3DCOLOR kSkyBlue = 0x0099B2FF;
 
 // The scene's draws report through here: the first failure of the pass is kept, the later ones
 // are dropped, and the remaining draws still run.
-[[maybe_unused]] void keepDrawFailure(const char* message) {
+void keepDrawFailure(const char* message) {
     if (message != nullptr && errorText == nullptr) errorText = message;
 }
 
@@ -37,32 +42,42 @@ const char* frameStep() {
     DIMOUSESTATE mouse{};
     readMouse(mouse);
     applyMouseControls(mouse);
-    // The camera angles are wrapped here, every pass.
+    wrapCameraAngles();
 
-    // While playing, the ball moves and collides here (advance, updateWorld, collideBricks,
-    // collideBat, collideWalls); then, read again, a paused or ready state still places the ball
-    // on the water (updateWorld), twice in the pass that ended a game.
+    if (gameState == Playing) {
+        ball.advance();
+        ball.updateWorld();
+        ball.collideBricks();
+        ball.collideBat();
+        ball.collideWalls();
+    }
+    if (gameState == Paused || gameState == Ready) ball.updateWorld();
 
-    // The water's ripple step runs here when averageFrameRate is not 0 and divides passCount.
+    if (averageFrameRate != 0 && passCount % averageFrameRate == 0) water.step();
 
     if (passCount % kPassesPerFrame == 0) {
-        // The projection, the camera's move and the view matrix are built here.
+        projectionMatrix = buildProjectionMatrix();
+        updateCamera();
+        viewMatrix = buildViewMatrix();
         device->SetTransform(D3DTS_VIEW, asD3DMatrix(viewMatrix));
         device->SetTransform(D3DTS_PROJECTION, asD3DMatrix(projectionMatrix));
         if (FAILED(device->SetVertexShader(kSceneVertexFormat))) return "Set Vertex Shader Failed.";
-        // The water mesh is rebuilt and uploaded here.
+        water.buildVertices();
+        water.uploadVertices();
         if (FAILED(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kSkyBlue, 1.0f, 0)))
             return "Clear Target Surface Failed.";
         if (FAILED(device->BeginScene())) return "Begin Scene Failed.";
 
         device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
-        // The brick wall (floating, sinking, drawing) and then the ball are drawn here.
+        brickWall.drawAll();
+        ball.draw();
         device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
-        // The bat and then the arena are drawn here.
+        keepDrawFailure(bat.draw());
+        // The arena is drawn here.
         device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
         // The pool floor is drawn here.
         device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
-        // The water is drawn here.
+        keepDrawFailure(water.draw());
 
         if (showLogo && gameState == Ready) {
             device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
