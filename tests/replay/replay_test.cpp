@@ -1,0 +1,258 @@
+// zandor-replay end to end: bad input is refused in one line, a short game's trace tells a
+// story a reader can check by hand, and a longer game replays byte for byte.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ReplayRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Files of the running test, named after it: the tests of this program run side by side.
+std::string ownFile(const char* suffix) {
+    return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + suffix;
+}
+
+// Runs the tool with `arguments` (already quoted where needed) in the test's directory.
+ReplayRun replay(const std::string& arguments) {
+    const std::string out = ownFile(".out");
+    const std::string err = ownFile(".err");
+    const std::string command = std::string("\"") + ZANDOR_REPLAY + "\" " + arguments + " >" +
+                                out + " 2>" + err;
+    const int status = std::system(command.c_str());
+    ReplayRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = readWhole(out);
+    run.err = readWhole(err);
+    return run;
+}
+
+std::string dataFile(const char* name) { return std::string(REPLAY_DATA_DIR) + "/" + name; }
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The few numbers a test reads from one trace line: "key", "ball.x", "bricks.17.0".
+class TraceLine {
+public:
+    explicit TraceLine(const std::string& line) : text_(line) { parseValue(""); }
+    double operator[](const std::string& key) const {
+        auto hit = values_.find(key);
+        if (hit == values_.end()) {
+            ADD_FAILURE() << "no \"" << key << "\" in " << text_.substr(0, 80);
+            return 0.0;
+        }
+        return hit->second;
+    }
+    int integer(const std::string& key) const { return static_cast<int>((*this)[key]); }
+    const std::vector<std::string>& keys() const { return keys_; }
+
+private:
+    void parseValue(const std::string& path) {
+        if (text_[at_] == '{') {
+            ++at_;
+            while (text_[at_] != '}') {
+                const std::size_t close = text_.find('"', at_ + 1);
+                const std::string key = text_.substr(at_ + 1, close - at_ - 1);
+                if (path.empty()) keys_.push_back(key);
+                at_ = close + 2;  // past the quote and the colon
+                parseValue(path.empty() ? key : path + "." + key);
+                if (text_[at_] == ',') ++at_;
+            }
+            ++at_;
+        } else if (text_[at_] == '[') {
+            ++at_;
+            for (int index = 0; text_[at_] != ']'; ++index) {
+                parseValue(path + "." + std::to_string(index));
+                if (text_[at_] == ',') ++at_;
+            }
+            ++at_;
+        } else {
+            std::size_t used = 0;
+            values_[path] = std::stod(text_.substr(at_, 40), &used);
+            at_ += used;
+        }
+    }
+    std::string text_;
+    std::size_t at_ = 0;
+    std::map<std::string, double> values_;
+    std::vector<std::string> keys_;
+};
+
+std::vector<TraceLine> traceOf(const std::string& out) {
+    std::vector<TraceLine> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) lines.emplace_back(line);
+    return lines;
+}
+
+TEST(ReplayTool, BadInputIsRefusedInOneLineWithExitTwo) {
+    struct Row {
+        const char* name;
+        const char* script;  // written to bad.script; null runs `arguments` alone
+        const char* arguments;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"unknown key", "0 key DIK_SPACE down\n# comment\n\n5 key DIK_NOPE down\n9 end\n", "bad.script",
+         "zandor-replay: script bad.script: line 4: unknown key \"DIK_NOPE\"\n"},
+        {"passes out of order", "10 key DIK_SPACE down\n9 key DIK_SPACE up\n20 end\n", "bad.script",
+         "zandor-replay: script bad.script: line 2: pass 9 comes after pass 10\n"},
+        {"no end line", "0 key DIK_SPACE down\n", "bad.script",
+         "zandor-replay: script bad.script: line 1: the script has no end line\n"},
+        {"an event after the end", "5 end\n6 mouse 1 0\n", "bad.script",
+         "zandor-replay: script bad.script: line 2: an event after the end line\n"},
+        {"mouse motion not an integer", "3 mouse 1.5 0\n9 end\n", "bad.script",
+         "zandor-replay: script bad.script: line 1: mouse motion \"1.5\" is not an integer\n"},
+        {"a third mouse button", "3 button 2 down\n9 end\n", "bad.script",
+         "zandor-replay: script bad.script: line 1: button \"2\" is not 0 or 1\n"},
+        {"a key state that is neither", "3 key DIK_P pressed\n9 end\n", "bad.script",
+         "zandor-replay: script bad.script: line 1: key state \"pressed\" is not up or down\n"},
+        {"missing values", "3 key DIK_P\n9 end\n", "bad.script",
+         "zandor-replay: script bad.script: line 1: \"key\" takes 2 values, got 1\n"},
+        {"negative pass", "-3 end\n", "bad.script",
+         "zandor-replay: script bad.script: line 1: pass \"-3\" is not a number\n"},
+        {"unknown event", "3 jump\n9 end\n", "bad.script",
+         "zandor-replay: script bad.script: line 1: unknown event \"jump\"\n"},
+        {"settings with a bad switch", "9 end\n", "--settings bad.ini bad.script",
+         "zandor-replay: settings bad.ini: line 8: value 8 \"2\" is not 0 or 1\n"},
+        {"missing script", nullptr, "missing.script",
+         "zandor-replay: script missing.script: cannot be read\n"},
+        {"zero trace interval", "9 end\n", "--every 0 bad.script",
+         "zandor-replay: --every wants a positive integer, got \"0\" (usage: zandor-replay "
+         "[--settings FILE] [--pass-us U] [--every N] SCRIPT)\n"},
+    };
+    writeFile("bad.ini", "0\n1024\n768\n60\n22\n77\n1\n2\n1\n1\n1\n2\n1\n1\n1\n1\n2048\n2048\n1\n");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.script != nullptr) writeFile("bad.script", row.script);
+        const ReplayRun run = replay(row.arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err, row.message);
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(ReplayTool, TraceLinesCarryTheKeysInOrderAtTheirPasses) {
+    writeFile(ownFile(".script"), "95 end\n");
+    const ReplayRun run = replay("--every 30 " + ownFile(".script"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<TraceLine> trace = traceOf(run.out);
+    ASSERT_EQ(trace.size(), 4u) << "passes 0, 30, 60 and 90";
+    const std::vector<std::string> keys = {
+        "pass",        "framesDrawn", "gameState", "score",      "lives",
+        "bricksRemaining", "cameraIndex", "speedScale", "averageFrameRate", "carried",
+        "batMoveDir",  "ball",        "bat",       "bricks",     "water"};
+    EXPECT_EQ(trace[0].keys(), keys);
+    for (std::size_t i = 0; i < trace.size(); ++i) {
+        EXPECT_EQ(trace[i].integer("pass"), static_cast<int>(30 * i));
+        EXPECT_EQ(trace[i].integer("framesDrawn"), static_cast<int>(i + 1)) << "pass " << 30 * i << " drew";
+        EXPECT_EQ(trace[i].integer("gameState"), 0);
+        EXPECT_EQ(trace[i].integer("bricks.89.0"), 1);
+    }
+    EXPECT_EQ(trace[0]["ball.x"], 320.0);
+    EXPECT_EQ(trace[0]["ball.y"], 417.0);
+    EXPECT_EQ(trace[0]["bat.minX"], 300.0);
+    EXPECT_LT(trace[3]["water.min"], 0.0) << "the resting ball presses the water";
+}
+
+// A short game: start, launch, let the ball run into the wall and past the bat, pause and
+// resume, change the camera, start over with R.
+TEST(ReplayTool, AShortGameFollowsTheRulesOfPlay) {
+    const ReplayRun run = replay("--every 10 \"" + dataFile("short_game.script") + "\"");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<TraceLine> trace = traceOf(run.out);
+    ASSERT_GT(trace.size(), 100u);
+
+    const int pointsByKind[6] = {5, 10, 20, 30, 50, 100};
+    std::vector<int> states;
+    int lostBalls = 0;
+    int knockedOut = 0;
+    int cameraChanges = 0;
+    bool newGameSeen = false;
+    for (std::size_t i = 0; i < trace.size(); ++i) {
+        const TraceLine& line = trace[i];
+        SCOPED_TRACE("pass " + std::to_string(line.integer("pass")));
+        int sunk = 0;
+        for (int b = 0; b < 90; ++b) sunk += line.integer("bricks." + std::to_string(b) + ".0") != 1;
+        EXPECT_EQ(line.integer("bricksRemaining") + sunk, 90);
+        if (states.empty() || states.back() != line.integer("gameState")) {
+            states.push_back(line.integer("gameState"));
+        }
+        if (i == 0) continue;
+        const TraceLine& before = trace[i - 1];
+        if (line.integer("score") == 0 && before.integer("score") > 0) {
+            newGameSeen = true;
+            EXPECT_EQ(line.integer("lives"), 5);
+            EXPECT_EQ(line.integer("bricksRemaining"), 90);
+            EXPECT_EQ(line.integer("gameState"), 0);
+            continue;
+        }
+        int gained = 0;
+        for (int b = 0; b < 90; ++b) {
+            const std::string key = "bricks." + std::to_string(b) + ".0";
+            if (before.integer(key) == 1 && line.integer(key) != 1) {
+                gained += pointsByKind[5 - b / 15];
+                ++knockedOut;
+            }
+        }
+        EXPECT_EQ(line.integer("score") - before.integer("score"), gained);
+        const int livesLost = before.integer("lives") - line.integer("lives");
+        EXPECT_TRUE(livesLost == 0 || livesLost == 1);
+        if (livesLost == 1) {
+            ++lostBalls;
+            EXPECT_EQ(line.integer("ball.launched"), 0);
+            EXPECT_NEAR(line["ball.x"], line["bat.minX"] + 20.0, 1e-3) << "the ball sits on the bat";
+        }
+        cameraChanges += line.integer("cameraIndex") != before.integer("cameraIndex");
+    }
+    EXPECT_GE(knockedOut, 1);
+    EXPECT_GE(lostBalls, 1);
+    EXPECT_GE(cameraChanges, 1);
+    EXPECT_TRUE(newGameSeen);
+    EXPECT_EQ(states, (std::vector<int>{0, 1, 2, 1, 0})) << "Ready, Playing, Paused, Playing, Ready";
+}
+
+TEST(ReplayTool, ALongGameReplaysByteForByte) {
+    // Made with: zandor-replay --every 600 tests/replay/long_game.script > tests/replay/long_game.trace
+    const std::string arguments = "--every 600 \"" + dataFile("long_game.script") + "\"";
+    const ReplayRun first = replay(arguments);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const ReplayRun second = replay(arguments);
+    EXPECT_TRUE(first.out == second.out) << "two runs differ";
+    const std::string kept = readWhole(dataFile("long_game.trace"));
+    ASSERT_FALSE(kept.empty());
+    if (first.out != kept) {
+        std::istringstream got(first.out);
+        std::istringstream want(kept);
+        std::string gotLine;
+        std::string wantLine;
+        for (int line = 1; std::getline(want, wantLine); ++line) {
+            if (!std::getline(got, gotLine) || gotLine != wantLine) {
+                FAIL() << "trace line " << line << " differs from long_game.trace\n  want " << wantLine
+                       << "\n  got  " << gotLine;
+            }
+        }
+        FAIL() << "the trace is longer than long_game.trace";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+// A replay: the real game on the recording double, driven by a script and a pass clock.
+#include "tools/replay/replay_run.h"
+
+#include <windows.h>
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "game/graphics/device.h"
+#include "game/shell/app.h"
+#include "game/shell/frame_step.h"
+#include "platform/fake/fake.h"
+#include "tools/replay/replay_trace.h"
+
+const char* const kDefaultReplaySettings =
+    "0\r\n1024\r\n768\r\n60\r\n22\r\n77\r\n1\r\n1\r\n1\r\n1\r\n1\r\n2\r\n1\r\n1\r\n1\r\n1\r\n"
+    "2048\r\n2048\r\n1";
+
+namespace {
+
+enum class ValueKind { Unsigned, Bool, Float };
+constexpr ValueKind kSettingsKinds[19] = {
+    ValueKind::Unsigned, ValueKind::Unsigned, ValueKind::Unsigned, ValueKind::Unsigned,
+    ValueKind::Unsigned, ValueKind::Unsigned, ValueKind::Unsigned, ValueKind::Bool,
+    ValueKind::Bool,     ValueKind::Bool,     ValueKind::Bool,     ValueKind::Unsigned,
+    ValueKind::Bool,     ValueKind::Bool,     ValueKind::Bool,     ValueKind::Bool,
+    ValueKind::Unsigned, ValueKind::Unsigned, ValueKind::Float,
+};
+
+bool valueFits(const std::string& word, ValueKind kind) {
+    const char* end = word.data() + word.size();
+    if (kind == ValueKind::Bool) return word == "0" || word == "1";
+    if (kind == ValueKind::Float) {
+        float value = 0.0f;
+        const auto [ptr, ec] = std::from_chars(word.data(), end, value);
+        return ec == std::errc() && ptr == end;
+    }
+    std::uint32_t value = 0;
+    const auto [ptr, ec] = std::from_chars(word.data(), end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+// The scripted input of one pass: keys and buttons as last set, motion of this pass only.
+class ScriptedInput {
+public:
+    explicit ScriptedInput(const ReplayScript& script) : script_(script) {}
+
+    void applyPass(std::uint32_t pass) {
+        std::int32_t dx = 0;
+        std::int32_t dy = 0;
+        for (; next_ < script_.events.size() && script_.events[next_].pass <= pass; ++next_) {
+            const ReplayEvent& event = script_.events[next_];
+            switch (event.kind) {
+                case ReplayEvent::Kind::Key: fake::setKey(event.code, event.down); break;
+                case ReplayEvent::Kind::Button: buttons_[event.code] = event.down; break;
+                case ReplayEvent::Kind::Mouse:
+                    if (event.pass == pass) {
+                        dx += event.dx;
+                        dy += event.dy;
+                    }
+                    break;
+            }
+        }
+        fake::setMouse(dx, dy, buttons_[0]);
+    }
+
+private:
+    const ReplayScript& script_;
+    std::size_t next_ = 0;
+    bool buttons_[2] = {false, false};  // the game reads only the left one
+};
+
+// A directory of its own for the "d3d.ini" the game reads from its working directory.
+class ScratchDirectory {
+public:
+    explicit ScratchDirectory(const std::string& settingsText) {
+        std::error_code ignored;
+        previous_ = std::filesystem::current_path(ignored);
+        char pattern[] = "/tmp/zandor-replay-XXXXXX";
+        if (mkdtemp(pattern) == nullptr) return;
+        path_ = pattern;
+        std::ofstream(path_ / "d3d.ini", std::ios::binary) << settingsText;
+        std::filesystem::current_path(path_, ignored);
+        ready_ = !ignored;
+    }
+    ~ScratchDirectory() {
+        std::error_code ignored;
+        if (!previous_.empty()) std::filesystem::current_path(previous_, ignored);
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    bool ready() const { return ready_; }
+
+private:
+    std::filesystem::path previous_;
+    std::filesystem::path path_;
+    bool ready_ = false;
+};
+
+bool createWindow() {
+    appInstance = GetModuleHandleA(nullptr);
+    WNDCLASSA windowClass{};
+    windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.hInstance = appInstance;
+    windowClass.lpszClassName = kWindowClassName;
+    if (RegisterClassA(&windowClass) == 0) return false;
+    appWindow = CreateWindowExA(0, kWindowClassName, kWindowTitle, WS_OVERLAPPEDWINDOW, 0, 0, 640,
+                                480, nullptr, nullptr, appInstance, nullptr);
+    if (appWindow == nullptr) return false;
+    ShowWindow(appWindow, SW_SHOWNORMAL);
+    return true;
+}
+
+DWORD clockAt(std::uint32_t pass, std::uint32_t passMicroseconds) {
+    return static_cast<DWORD>(static_cast<std::uint64_t>(pass) * passMicroseconds / 1000u);
+}
+
+}  // namespace
+
+bool checkReplaySettings(const std::string& text, std::string& error) {
+    std::istringstream lines(text);
+    std::string line;
+    int lineNumber = 0;
+    int values = 0;
+    while (values < 19 && std::getline(lines, line)) {
+        ++lineNumber;
+        std::istringstream words(line);
+        for (std::string word; values < 19 && words >> word; ++values) {
+            if (!valueFits(word, kSettingsKinds[values])) {
+                error = "line " + std::to_string(lineNumber) + ": value " +
+                        std::to_string(values + 1) + " \"" + word + "\" is not " +
+                        (kSettingsKinds[values] == ValueKind::Bool    ? "0 or 1"
+                         : kSettingsKinds[values] == ValueKind::Float ? "a number"
+                                                                      : "an unsigned integer");
+                return false;
+            }
+        }
+    }
+    if (values < 19) {
+        error = "line " + std::to_string(lineNumber) + ": " + std::to_string(values) +
+                " values, 19 expected";
+        return false;
+    }
+    return true;
+}
+
+bool runReplay(const ReplayOptions& options, const ReplayScript& script, std::FILE* out,
+               std::string& error) {
+    ScratchDirectory scratch(options.settingsText);
+    if (!scratch.ready()) {
+        error = "cannot make a working directory for the settings file";
+        return false;
+    }
+    fake::reset();
+    fake::setRecording(false);  // nobody reads the log, and a long run would pile it up
+    fake::setTime(0);
+    if (!createWindow()) {
+        error = "the window could not be created";
+        return false;
+    }
+    runStartup();
+    if (errorText != nullptr) {
+        error = std::string("start-up failed: ") + errorText;
+        runShutdown();
+        return false;
+    }
+
+    ScriptedInput input(script);
+    for (;;) {
+        const std::uint32_t pass = passCount;
+        fake::setTime(clockAt(pass, options.passMicroseconds));
+        input.applyPass(pass);
+        MSG message{};
+        if (PeekMessageA(&message, appWindow, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) break;
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        errorText = deviceLost ? resetDevice() : frameStep();
+        if (errorText != nullptr) {
+            error = std::string("the game stopped: ") + errorText;
+            break;
+        }
+        if (pass % options.traceEvery == 0) {
+            const std::string line = traceLine(pass);
+            std::fwrite(line.data(), 1, line.size(), out);
+            std::fputc('\n', out);
+        }
+        if (pass >= script.endPass) break;
+    }
+    runShutdown();
+    return error.empty();
+}
