@@ -374,12 +374,15 @@ Canvas cameras(const Font& font) {
     Canvas c(4 * 128, 48);
     for (int i = 0; i < 4; ++i) {
         const int x = i * 128;
-        c.fillRect(x + 14, 16, x + 50, 36, kHudEdge);
-        c.fillRect(x + 16, 18, x + 48, 34, kHudFill);
-        c.fillCircle(x + 32, 26, 6, rgb(90, 80, 40));
-        for (int k = 0; k < 10; ++k) c.fillRect(x + 48, 26 - k * 0.8f, x + 50 + k, 26 + k * 0.8f, kHudFill);
-        c.fillRect(x + 20, 12, x + 30, 18, kHudFill);
-        hudText(c, font, std::string(1, static_cast<char>('1' + i)), x + 62, 0, 60, 48, 52);
+        // A film camera seen from the side: a body with its lens cone toward the scene.
+        c.fillRect(x + 8, 12, x + 44, 38, kHudEdge);
+        c.fillRect(x + 11, 15, x + 41, 35, kHudFill);
+        for (int k = 0; k <= 14; ++k) {
+            const float h = 4 + k * 0.7f;
+            c.fillRect(x + 42 + k, 25 - h - 1.5f, x + 43 + k, 25 + h + 1.5f, kHudEdge);
+            c.fillRect(x + 42 + k, 25 - h, x + 43 + k, 25 + h, kHudFill);
+        }
+        hudText(c, font, std::string(1, static_cast<char>('1' + i)), x + 62, 0, 64, 48, 52);
     }
     return resized(c, 256, 64);
 }
