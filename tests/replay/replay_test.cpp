@@ -174,6 +174,18 @@ TEST(ReplayTool, TraceLinesCarryTheKeysInOrderAtTheirPasses) {
     EXPECT_LT(trace[3]["water.min"], 0.0) << "the resting ball presses the water";
 }
 
+TEST(ReplayTool, EscapeEndsTheRunAsItEndsTheGame) {
+    writeFile(ownFile(".script"), "10 key DIK_ESCAPE down\n12 key DIK_ESCAPE up\n5000 end\n");
+    const ReplayRun run = replay("--every 1 " + ownFile(".script"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<TraceLine> trace = traceOf(run.out);
+    ASSERT_FALSE(trace.empty());
+    // Each pass with Escape down posts a destroy, and the quit it causes comes out of the queue
+    // only once nothing else waits: after pass 12 handled the last destroy, pass 13 retrieves
+    // the quit before its frame step.
+    EXPECT_EQ(trace.back().integer("pass"), 12);
+}
+
 // A short game: start, launch, let the ball run into the wall and past the bat, pause and
 // resume, change the camera, start over with R.
 TEST(ReplayTool, AShortGameFollowsTheRulesOfPlay) {
