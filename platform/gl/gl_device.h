@@ -206,7 +206,8 @@ private:
     void presentInto(GLuint framebuffer, int width, int height) noexcept;
     bool windowUsable() const noexcept;
     static int watchWindow(void* device, SDL_Event* event);
-    void readFrame(GLuint framebuffer, int width, int height, BYTE* bits, INT pitch) noexcept;
+    // Rows into `bits` top first; `topFirst` when the framebuffer holds them that way already.
+    void readFrame(GLuint framebuffer, int width, int height, bool topFirst, BYTE* bits, INT pitch) noexcept;
 
     std::shared_ptr<GlSystem> system_;
     const UINT adapter_;

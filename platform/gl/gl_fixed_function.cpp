@@ -219,7 +219,7 @@ string vertexShader(const GlShaderKey& key) {
         code += "    vec4 vp = " + viewport + ";\n"
                 "    float w = aPosition.w != 0.0 ? 1.0 / aPosition.w : 1.0;\n"
                 "    float x = (aPosition.x + 0.5 - vp.x) * 2.0 / vp.z - 1.0;\n"
-                "    float y = 1.0 - (aPosition.y + 0.5 - vp.y) * 2.0 / vp.w;\n"
+                "    float y = (aPosition.y + 0.5 - vp.y) * 2.0 / vp.w - 1.0;\n"
                 "    gl_Position = vec4(x * w, y * w, (2.0 * aPosition.z - 1.0) * w, w);\n"
                 "    vDiffuse = " + vertexDiffuse + ";\n"
                 "    vSpecular = " + vertexSpecular + ";\n";
@@ -227,7 +227,7 @@ string vertexShader(const GlShaderKey& key) {
         code += "    vec4 position = vec4(aPosition.xyz, 1.0);\n"
                 "    vec4 clip = " + matrix(kSlotWorldViewProjection) + " * position;\n"
                 "    clip.x += clip.w / " + viewport + ".z;\n"
-                "    clip.y -= clip.w / " + viewport + ".w;\n"
+                "    clip.y = clip.w / " + viewport + ".w - clip.y;\n"
                 "    clip.z = 2.0 * clip.z - clip.w;\n"
                 "    gl_Position = clip;\n"
                 "    vec3 pCam = (" + matrix(kSlotWorldView) + " * position).xyz;\n";

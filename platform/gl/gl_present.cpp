@@ -104,7 +104,7 @@ HRESULT GlDevice::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLO
             r.y2 = std::min(r.y2, pRects[k].y2);
         }
         if (r.x2 <= r.x1 || r.y2 <= r.y1) continue;
-        glScissor(r.x1, LONG(parameters_.BackBufferHeight) - r.y2, r.x2 - r.x1, r.y2 - r.y1);
+        glScissor(r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1);
         glClear(mask);
     }
     glDisable(GL_SCISSOR_TEST);
@@ -134,7 +134,8 @@ void GlDevice::presentInto(GLuint framebuffer, int width, int height) noexcept {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     bool same = to.width == w && to.height == h;
-    glBlitFramebuffer(0, 0, w, h, to.x, to.y, to.x + to.width, to.y + to.height, GL_COLOR_BUFFER_BIT,
+    // Turned the right way up on the way: the back buffer's first row is the top one.
+    glBlitFramebuffer(0, 0, w, h, to.x, to.y + to.height, to.x + to.width, to.y, GL_COLOR_BUFFER_BIT,
                       same ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, targets_.framebuffer[targets_.back]);
     rasterDirty_ = true;
@@ -213,17 +214,19 @@ HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) noexcept
     return D3D_OK;
 }
 
-void GlDevice::readFrame(GLuint framebuffer, int width, int height, BYTE* bits, INT pitch) noexcept {
+void GlDevice::readFrame(GLuint framebuffer, int width, int height, bool topFirst, BYTE* bits,
+                         INT pitch) noexcept {
     try {
         std::vector<BYTE> rows(std::size_t(width) * height * 4);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glPixelStorei(GL_PACK_ROW_LENGTH, 0);
         glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
-        // GL's first row is the bottom one.
-        for (int y = 0; y < height; ++y)
-            std::copy_n(rows.data() + std::size_t(height - 1 - y) * width * 4, std::size_t(width) * 4,
+        for (int y = 0; y < height; ++y) {
+            int from = topFirst ? y : height - 1 - y;
+            std::copy_n(rows.data() + std::size_t(from) * width * 4, std::size_t(width) * 4,
                         bits + std::size_t(y) * pitch);
+        }
     } catch (...) {
         // Out of memory: the surface keeps what it held.
     }
@@ -237,7 +240,7 @@ HRESULT GlDevice::GetFrontBuffer(IDirect3DSurface8* pDestSurface) noexcept {
     makeCurrent();
     GLuint front = targets_.framebuffer[1 - targets_.back];
     if (UINT(width) == parameters_.BackBufferWidth && UINT(height) == parameters_.BackBufferHeight) {
-        readFrame(front, width, height, surface->bits(), INT(surface->pitch()));
+        readFrame(front, width, height, true, surface->bits(), INT(surface->pitch()));
         return D3D_OK;
     }
     // What the window shows: the front buffer scaled into the window's size, with its bars.
@@ -255,7 +258,7 @@ HRESULT GlDevice::GetFrontBuffer(IDirect3DSurface8* pDestSurface) noexcept {
     targets_.back = 1 - back;  // presentInto reads the back target
     presentInto(framebuffer, width, height);
     targets_.back = back;
-    readFrame(framebuffer, width, height, surface->bits(), INT(surface->pitch()));
+    readFrame(framebuffer, width, height, false, surface->bits(), INT(surface->pitch()));
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteRenderbuffers(1, &colour);
     return D3D_OK;

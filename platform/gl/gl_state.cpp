@@ -359,8 +359,7 @@ HRESULT GlDevice::GetLightEnable(DWORD Index, BOOL* pEnable) noexcept {
 void GlDevice::applyRasterState() noexcept {
     const auto& rs = state_.render;
     const D3DVIEWPORT8& v = state_.viewport;
-    glViewport(GLint(v.X), GLint(parameters_.BackBufferHeight - (v.Y + v.Height)), GLsizei(v.Width),
-               GLsizei(v.Height));
+    glViewport(GLint(v.X), GLint(v.Y), GLsizei(v.Width), GLsizei(v.Height));
     glDepthRange(v.MinZ, v.MaxZ);
 
     bool depth = rs[D3DRS_ZENABLE] != D3DZB_FALSE && parameters_.EnableAutoDepthStencil;
@@ -368,11 +367,12 @@ void GlDevice::applyRasterState() noexcept {
     glDepthFunc(compare(rs[D3DRS_ZFUNC]));
     glDepthMask(rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
 
-    // Clockwise on the Direct3D screen is clockwise in GL window space: nothing is flipped.
+    // The back buffer holds Direct3D's rows top first, so GL sees the picture upside down and
+    // clockwise on the Direct3D screen is counter-clockwise (front-facing) for GL.
     switch (rs[D3DRS_CULLMODE]) {
     case D3DCULL_NONE: glDisable(GL_CULL_FACE); break;
-    case D3DCULL_CW: glEnable(GL_CULL_FACE); glCullFace(GL_BACK); break;
-    default: glEnable(GL_CULL_FACE); glCullFace(GL_FRONT); break;
+    case D3DCULL_CW: glEnable(GL_CULL_FACE); glCullFace(GL_FRONT); break;
+    default: glEnable(GL_CULL_FACE); glCullFace(GL_BACK); break;
     }
     switch (rs[D3DRS_FILLMODE]) {
     case D3DFILL_POINT: glPolygonMode(GL_FRONT_AND_BACK, GL_POINT); break;
