@@ -428,7 +428,8 @@ void GlDevice::applySamplers() noexcept {
         glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, std::bit_cast<float>(ss[D3DTSS_MIPMAPLODBIAS]));
         glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, float(ss[D3DTSS_MAXMIPLEVEL]));
         if (caps_.MaxAnisotropy > 1) {
-            bool anisotropic = mag == D3DTEXF_ANISOTROPIC || min == D3DTEXF_ANISOTROPIC;
+            // GL's anisotropy reaches magnified texels too; Direct3D's magnifies as LINEAR.
+            bool anisotropic = min == D3DTEXF_ANISOTROPIC;
             float amount = anisotropic ? float(std::clamp<DWORD>(ss[D3DTSS_MAXANISOTROPY], 1, caps_.MaxAnisotropy))
                                        : 1.0f;
             glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, amount);
