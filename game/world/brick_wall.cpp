@@ -92,7 +92,10 @@ void Brick::update() {
     const float floating = 0.05f * (left + right);
 
     world = matrixIdentity();
-    if (state != Sunk) world = matrixMultiply(matrixRotationZ(tableAngle(5.0f * (left - right))), world);
+    if (state != Sunk) {
+        // The end over the higher water rises.
+        world = matrixMultiply(matrixRotationZ(tableAngle(5.0f * (left - right))), world);
+    }
     const float cx = (minX + maxX) * 0.5f;
     const float cz = (minY + maxY) * 0.5f;
     if (state == Standing) {
