@@ -41,3 +41,5 @@ extern TextureSet textures;
 
 const char* loadTextures();
 void releaseTextures();
+
+void resetTextureSetForLoad();

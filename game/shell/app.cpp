@@ -3,6 +3,7 @@
 
 #include "game/graphics/device.h"
 #include "game/graphics/math.h"
+#include "game/graphics/texture_set.h"
 #include "game/scenery/water_surface.h"
 #include "game/shell/cameras.h"
 #include "game/shell/controls.h"
@@ -167,4 +168,5 @@ void resetGameForLoad() {
     resetBrickWallForLoad();
     resetBatForLoad();
     resetBallForLoad();
+    resetTextureSetForLoad();
 }
