@@ -4,6 +4,8 @@
 #include "game/graphics/device.h"
 #include "game/graphics/math.h"
 #include "game/graphics/texture_set.h"
+#include "game/scenery/arena.h"
+#include "game/scenery/hud.h"
 #include "game/scenery/water_surface.h"
 #include "game/shell/cameras.h"
 #include "game/shell/controls.h"
@@ -169,4 +171,6 @@ void resetGameForLoad() {
     resetBatForLoad();
     resetBallForLoad();
     resetTextureSetForLoad();
+    resetArenaForLoad();
+    resetHudForLoad();
 }
