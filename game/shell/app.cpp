@@ -102,8 +102,8 @@ int runGame(HINSTANCE instance) {
 
 // The whole start-up in the game's order. Up to the texture filtering each step runs only
 // while no failure is held, so the first failure stops the chain; the scene objects after it
-// all run once the chain has succeeded, and of them only the loads report. The units of the
-// world and the scenery join at the places named below.
+// all run once the chain has succeeded, and of them only the loads and the scenery's vertex
+// buffers report.
 void runStartup() {
     buildSineTable();
     buildCosineTable();
@@ -111,7 +111,7 @@ void runStartup() {
     errorText = readSettings(settings);
     if (errorText == nullptr) errorText = createDevice();
     if (errorText == nullptr) errorText = createInputDevices();
-    // The texture set loads here.
+    if (errorText == nullptr) errorText = loadTextures();
     if (errorText == nullptr) {
         setRenderStates();
         if (settings.hardwareLights) setLight();
@@ -119,8 +119,11 @@ void runStartup() {
     }
     if (errorText == nullptr) {
         setTextureFiltering();
-        // The scene objects are set up here, in this order: the HUD's vertices and buffer; the
-        // arena mesh (a load); the pool floor.
+        buildHud();
+        keepFirstFailure(createHudBuffer());
+        if (errorText == nullptr) errorText = loadArena();
+        buildPoolFloorVertices();
+        if (errorText == nullptr) errorText = createPoolFloorBuffer();
         water.clear();
         water.buildVertices();
         water.createVertexBuffer();
@@ -128,7 +131,7 @@ void runStartup() {
         buildBatVertices();
         bat.setUp(300.0f, 420.0f);
         if (errorText == nullptr) errorText = ball.setUp();
-        // The title banner is built here.
+        keepFirstFailure(buildLogoOverlay());
         setCameraPresets();
         ShowCursor(FALSE);
         SetCursorPos(200, 200);
@@ -139,17 +142,18 @@ void runStartup() {
 }
 
 // Safe after a start-up that stopped anywhere: each release skips what was never created.
-// The units of the world and the scenery release at the places named below.
 void runShutdown() {
     brickWall.release();
-    // The arena mesh is released here.
+    releaseArena();
     ball.release();
-    // The pool floor's buffer is released here.
+    releasePoolFloorBuffer();
     bat.release();
-    // The title banner's and the HUD's buffers and vertex blocks are released here.
+    releaseOverlayBuffers();
+    freeOverlayVertices();
     water.release();
     freeBatVertices();
-    // The pool floor's vertex block and the texture set are released here.
+    freePoolFloorVertices();
+    releaseTextures();
     releaseDevice();
     releaseInputDevices();
     ShowCursor(TRUE);

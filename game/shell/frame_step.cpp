@@ -6,6 +6,8 @@
 
 #include "game/graphics/device.h"
 #include "game/graphics/scene_vertex.h"
+#include "game/scenery/arena.h"
+#include "game/scenery/hud.h"
 #include "game/scenery/water_surface.h"
 #include "game/shell/app.h"
 #include "game/shell/cameras.h"
@@ -34,7 +36,7 @@ void keepDrawFailure(const char* message) {
 }  // namespace
 
 // The order of the steps is the game's: each step sees what the steps before it did in the
-// same pass. The units of the world and the scenery join at the places named below.
+// same pass.
 const char* frameStep() {
     updateFrameTiming();
     readKeyboard();
@@ -73,9 +75,9 @@ const char* frameStep() {
         ball.draw();
         device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
         keepDrawFailure(bat.draw());
-        // The arena is drawn here.
+        drawArena();
         device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
-        // The pool floor is drawn here.
+        keepDrawFailure(drawPoolFloor());
         device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
         keepDrawFailure(water.draw());
 
@@ -83,15 +85,16 @@ const char* frameStep() {
             device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
             device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
             if (settings.blendDestSrcColor) device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_SRCCOLOR);
-            // The title banner is drawn here.
+            keepDrawFailure(drawLogoOverlay());
             device->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
             device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
             if (settings.blendDestColor) device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_DESTCOLOR);
         }
 
-        // The HUD is rebuilt and uploaded here.
+        buildHud();
+        uploadHud();
         device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-        // The HUD is drawn here.
+        keepDrawFailure(drawHud());
         device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
 
         if (FAILED(device->EndScene())) return "End Scene Failed.";
