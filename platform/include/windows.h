@@ -319,6 +319,23 @@ struct WNDCLASSEXA {
 
 typedef WORD ATOM;
 
+// What WM_NCCREATE and WM_CREATE point their lParam at.
+struct CREATESTRUCTA {
+    LPVOID lpCreateParams;
+    HINSTANCE hInstance;
+    HMENU hMenu;
+    HWND hwndParent;
+    int cy;
+    int cx;
+    int y;
+    int x;
+    LONG style;
+    LPCSTR lpszName;
+    LPCSTR lpszClass;
+    DWORD dwExStyle;
+};
+typedef CREATESTRUCTA* LPCREATESTRUCTA;
+
 struct MSG {
     HWND hwnd;
     UINT message;
