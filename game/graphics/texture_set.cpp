@@ -117,8 +117,8 @@ const char* loadTextures() {
         const HRESULT result = D3DXCreateTextureFromFileExA(
             device, kTextureFiles[i].path, 0, 0, 0, 0, format, D3DPOOL_MANAGED, imageFilter,
             imageFilter, colorKey, nullptr, nullptr, &texture);
+        *slots[i] = texture;  // whatever was made is released at shut-down with the rest
         if (result != D3D_OK) return kTextureFiles[i].failure;
-        *slots[i] = texture;
     }
     return nullptr;
 }

@@ -25,8 +25,10 @@ const char* createFilledVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOO
     buffer = nullptr;
     IDirect3DVertexBuffer8* created = nullptr;
     if (device->CreateVertexBuffer(length, usage, fvf, pool, &created) != D3D_OK ||
-        created == nullptr)
+        created == nullptr) {
+        if (created != nullptr) created->Release();
         return createFailed;
+    }
     if (fillVertexBuffer(created, data, length, 0) != D3D_OK) {
         created->Release();
         return lockFailed;

@@ -93,12 +93,10 @@ constexpr SceneVertex floorVertex(float x, float z, float u, float v) {
 
 const char* loadArena() {
     arena.world = matrixIdentity();
-    ID3DXMesh* mesh = nullptr;
-    if (D3DXLoadMeshFromX(kArenaFile, D3DXMESH_MANAGED, device, nullptr, nullptr, nullptr, &mesh) !=
-            D3D_OK ||
-        mesh == nullptr)
-        return "Load Arena Mesh Failed.";
-    arena.mesh = mesh;
+    const HRESULT result =
+        D3DXLoadMeshFromX(kArenaFile, D3DXMESH_MANAGED, device, nullptr, nullptr, nullptr, &arena.mesh);
+    // A mesh made despite a result other than success is released at shut-down.
+    if (result != D3D_OK || arena.mesh == nullptr) return "Load Arena Mesh Failed.";
     return nullptr;
 }
 

@@ -139,6 +139,8 @@ TEST_F(TextureSetTest, ANonZeroSuccessCodeAlsoStopsTheLoad) {
     EXPECT_STREQ(loadTextures(),
                  "Create Texture from File LOGO.bmp Failed.  Check textures are present.");
     EXPECT_EQ(textures.bat, nullptr);
+    releaseTextures();
+    for (const std::string& live : fake::liveObjects()) EXPECT_NE(live.rfind("tex", 0), 0u) << live;
 }
 
 TEST_F(TextureSetTest, ReleaseFreesAllThirtyFourOnceInReverseOrder) {

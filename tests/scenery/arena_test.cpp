@@ -121,14 +121,29 @@ TEST_F(ArenaTest, LoadsTheMeshIntoTheManagedPool) {
     EXPECT_TRUE(isIdentity(*asD3DMatrix(arena.world)));
 }
 
-TEST_F(ArenaTest, AMissingMeshGivesItsMessageAndNothingIsDrawnOrReleased) {
-    ASSERT_NO_FATAL_FAILURE(start(sceneSettings()));
-    fake::setMissingFile("models/Arena.x");
-    EXPECT_STREQ(loadArena(), "Load Arena Mesh Failed.");
-    EXPECT_EQ(arena.mesh, nullptr);
-    fake::clearLog();
-    releaseArena();
-    EXPECT_TRUE(fake::calls().empty());
+TEST_F(ArenaTest, AMeshThatDoesNotLoadGivesItsMessageAndShutDownFreesWhatWasMade) {
+    struct Row {
+        const char* name;
+        HRESULT result;  // of the load call; S_OK with the file missing
+        Calls released;
+    };
+    const Row rows[] = {
+        {"missing file: nothing to release", S_OK, {}},
+        {"a result other than success: the mesh made is released", S_FALSE, {"mesh1.Release()"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NO_FATAL_FAILURE(start(sceneSettings()));
+        if (row.result == S_OK)
+            fake::setMissingFile("models/Arena.x");
+        else
+            fake::setResult("D3DXLoadMeshFromX", 1, row.result);
+        EXPECT_STREQ(loadArena(), "Load Arena Mesh Failed.");
+        fake::clearLog();
+        releaseArena();
+        EXPECT_EQ(fake::calls(), row.released);
+        EXPECT_EQ(arena.mesh, nullptr);
+    }
 }
 
 TEST_F(ArenaTest, DrawsItsSubsetsByStateInOrder) {
@@ -273,18 +288,24 @@ TEST_F(ArenaTest, FloorDrawStopsAtTheFirstFailingCall) {
 
 TEST_F(ArenaTest, AFloorBufferThatCannotBeMadeGivesItsMessageAndIsNeverUsed) {
     struct Row {
+        const char* name;
         const char* failing;
+        HRESULT result;
         const char* message;
     };
     const Row rows[] = {
-        {"CreateVertexBuffer", "Create Pool Floor Vertex Buffer Failed."},
-        {"Lock", "Lock Pool Floor Vertex Buffer Failed."},
+        {"creation refused", "CreateVertexBuffer", D3DERR_OUTOFVIDEOMEMORY,
+         "Create Pool Floor Vertex Buffer Failed."},
+        {"creation with a result other than success: the buffer made is freed",
+         "CreateVertexBuffer", S_FALSE, "Create Pool Floor Vertex Buffer Failed."},
+        {"lock refused: the buffer is freed", "Lock", D3DERR_INVALIDCALL,
+         "Lock Pool Floor Vertex Buffer Failed."},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.failing);
+        SCOPED_TRACE(row.name);
         ASSERT_NO_FATAL_FAILURE(start(sceneSettings()));
         buildPoolFloorVertices();
-        fake::setResult(row.failing, 1, D3DERR_OUTOFVIDEOMEMORY);
+        fake::setResult(row.failing, 1, row.result);
 
         EXPECT_STREQ(createPoolFloorBuffer(), row.message);
         EXPECT_EQ(poolFloor.vertexBuffer, nullptr);
