@@ -1,9 +1,6 @@
 // Shared pieces of the desktop layer's tests.
 #include "tests/sdl/sdl_test_support.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,53 +21,9 @@ const std::map<UINT, const char*> kNames = {
     {WM_NCDESTROY, "WM_NCDESTROY"},   {WM_NCACTIVATE, "WM_NCACTIVATE"},
 };
 
-pid_t privateServer = 0;
-
-void stopPrivateServer() {
-    if (privateServer > 0) {
-        kill(privateServer, SIGTERM);
-        waitpid(privateServer, nullptr, 0);
-    }
-}
-
-// Starts "Xvfb -displayfd" and waits for the display number it picked.
-bool startPrivateServer() {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    const pid_t pid = fork();
-    if (pid < 0) return false;
-    if (pid == 0) {
-        close(fds[0]);
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, 1);
-        dup2(null, 2);
-        const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    privateServer = pid;
-    std::atexit(stopPrivateServer);
-    std::string number;
-    pollfd readable{fds[0], POLLIN, 0};
-    char c = 0;
-    while (poll(&readable, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) return false;
-    setenv("DISPLAY", (":" + number).c_str(), 1);
-    return true;
-}
-
 }  // namespace
 
-bool haveDisplay() {
-    static const bool have = [] {
-        startPrivateServer();
-        return platform_sdl::videoReady();
-    }();
-    return have;
-}
+bool haveDisplay() { return platform_sdl::videoReady(); }
 
 std::vector<std::string>& received() {
     static std::vector<std::string> log;

@@ -13,9 +13,8 @@
 
 namespace sdl_test {
 
-// A display for this test process alone: a private Xvfb when one can be started (the
-// keyboard focus is one per X server, and ctest runs tests side by side), else the
-// inherited DISPLAY. Then SDL video. False when neither gives a display.
+// SDL video on this process's own display (private_display.cpp), or on the inherited one
+// when Xvfb is missing. False without a display.
 bool haveDisplay();
 
 // The messages a window procedure received, as "WM_ACTIVATE(1,0)" (wParam low and high word)
