@@ -265,7 +265,15 @@ void forgetMessagesOf(SdlMessageQueue& queue, HWND window) noexcept {
 void pumpEvents() noexcept {
     if (!onVideoThread()) return;
     try {
-        SDL_PumpEvents();
+        // Reading the X server costs a round trip; the game looks at its queue thousands of
+        // times a second, so the server is read at most once a millisecond. Events already in
+        // SDL's queue (pushed ones among them) are taken on every call.
+        static Uint64 lastRead = 0;
+        const Uint64 now = SDL_GetTicks64();
+        if (now != lastRead) {
+            lastRead = now;
+            SDL_PumpEvents();
+        }
         SDL_Event event;
         while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) translate(event);
     } catch (...) {
