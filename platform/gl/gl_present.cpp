@@ -129,10 +129,20 @@ void GlDevice::presentInto(GLuint framebuffer, int width, int height) noexcept {
     Rect to = letterbox(w, h, width, height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_.framebuffer[targets_.back]);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
-    glDisable(GL_SCISSOR_TEST);
+    // Only the bars are cleared: the picture covers the rest.
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    const Rect bars[] = {{0, 0, width, to.y},
+                         {0, to.y + to.height, width, height - to.y - to.height},
+                         {0, to.y, to.x, to.height},
+                         {to.x + to.width, to.y, width - to.x - to.width, to.height}};
+    for (const Rect& bar : bars) {
+        if (bar.width <= 0 || bar.height <= 0) continue;
+        glScissor(bar.x, bar.y, bar.width, bar.height);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
     bool same = to.width == w && to.height == h;
     // Turned the right way up on the way: the back buffer's first row is the top one.
     glBlitFramebuffer(0, 0, w, h, to.x, to.y + to.height, to.x + to.width, to.y, GL_COLOR_BUFFER_BIT,
