@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+
+#include <unistd.h>
 #include <fstream>
 #include <iterator>
 
@@ -214,7 +216,9 @@ TEST_F(GeneratedTexture, TheLogosKeyRemovesExactlyItsPureBlack) {
 }
 
 TEST(GeneratedAssets, GeneratingAgainGivesTheSameBytes) {
-    const std::filesystem::path again = std::filesystem::temp_directory_path() / "zandor_assets_again";
+    // A folder of this process's own: test runs of several builds may share the machine.
+    const std::filesystem::path again =
+        std::filesystem::temp_directory_path() / ("zandor_assets_again_" + std::to_string(getpid()));
     std::filesystem::remove_all(again);
     ASSERT_EQ(assets::writeAssets(again.string(), ZANDOR_LETTERING_FONT), nullptr);
     for (const std::string& file : assets::assetFiles()) {
