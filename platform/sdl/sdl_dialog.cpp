@@ -1,0 +1,106 @@
+// The dialog functions of the API on SDL: the shared dialog manager over the layer's windows,
+// with each modal dialog shown in a window of its own.
+#include "platform/dialog/dialog_manager.h"
+#include "platform/sdl/sdl_dialog_window.h"
+#include "platform/sdl/sdl_errors.h"
+#include "platform/sdl/sdl_windows.h"
+
+#include <windows.h>
+
+#include <set>
+#include <string>
+
+namespace platform_sdl {
+namespace {
+
+// Dialogs and controls are ordinary windows of the layer, of classes registered here on
+// first use with the dialog manager's procedures.
+class SdlDialogHost final : public dialog::WindowHost {
+public:
+    HWND createWindow(HWND parent, int id, const std::string& className, const std::string& text,
+                      DWORD style, WNDPROC procedure) override {
+        const std::string name = className.empty() ? "DialogControl" : className;
+        if (!registered_.count(name)) {
+            WNDCLASSA windowClass{};
+            windowClass.lpfnWndProc = procedure;
+            windowClass.hInstance = GetModuleHandleA(nullptr);
+            windowClass.lpszClassName = name.c_str();
+            if (!RegisterClassA(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+                return nullptr;
+            registered_.insert(name);
+        }
+        const bool child = (style & WS_CHILD) != 0;
+        // A dialog starts hidden at a stand-in size; its window sizes and shows it.
+        return CreateWindowExA(0, name.c_str(), text.c_str(), style & ~static_cast<DWORD>(WS_VISIBLE), 0, 0,
+                               child ? 0 : 640, child ? 0 : 480, parent,
+                               child ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)) : nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    }
+    void destroyWindow(HWND window) override { DestroyWindow(window); }
+    bool isEnabled(HWND window) override { return IsWindowEnabled(window) != FALSE; }
+    void setEnabled(HWND window, bool enabled) override { EnableWindow(window, enabled ? TRUE : FALSE); }
+    LRESULT defaultProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+
+private:
+    std::set<std::string> registered_;
+};
+
+dialog::DialogManager& manager() {
+    static SdlDialogHost host;
+    static dialog::DialogManager dialogs(host);
+    return dialogs;
+}
+
+}  // namespace
+}  // namespace platform_sdl
+
+using platform_sdl::manager;
+
+// Templates by name live in a module's resources, and programs on this platform carry none.
+INT_PTR WINAPI DialogBoxParamA(HINSTANCE, LPCSTR, HWND, DLGPROC, LPARAM) noexcept {
+    SetLastError(platform_sdl::kErrorResourceNameNotFound);
+    return -1;
+}
+
+INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE, LPCDLGTEMPLATEA dialogTemplate, HWND owner,
+                                       DLGPROC procedure, LPARAM param) noexcept {
+    try {
+        if (!platform_sdl::videoReady()) return -1;
+        dialog::DialogManager& dialogs = manager();
+        const INT_PTR result = dialogs.run(dialogTemplate, owner, procedure, param,
+                                           [&dialogs](dialog::DialogSession& session) {
+                                               platform_sdl::runSdlDialog(dialogs, session);
+                                           });
+        if (result == -1) SetLastError(ERROR_INVALID_PARAMETER);
+        return result;
+    } catch (...) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return -1;
+    }
+}
+
+BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult) noexcept {
+    if (manager().end(hDlg, nResult)) return TRUE;
+    SetLastError(platform_sdl::kErrorInvalidWindowHandle);
+    return FALSE;
+}
+
+LRESULT WINAPI SendDlgItemMessageA(HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM wParam,
+                                   LPARAM lParam) noexcept {
+    return manager().sendItem(hDlg, nIDDlgItem, Msg, wParam, lParam);
+}
+
+BOOL WINAPI CheckDlgButton(HWND hDlg, int nIDButton, UINT uCheck) noexcept {
+    return manager().checkButton(hDlg, nIDButton, uCheck);
+}
+
+UINT WINAPI IsDlgButtonChecked(HWND hDlg, int nIDButton) noexcept {
+    return manager().isButtonChecked(hDlg, nIDButton);
+}
+
+BOOL WINAPI CheckRadioButton(HWND hDlg, int nIDFirstButton, int nIDLastButton,
+                             int nIDCheckButton) noexcept {
+    return manager().checkRadioButton(hDlg, nIDFirstButton, nIDLastButton, nIDCheckButton);
+}
