@@ -152,15 +152,26 @@ void callHooks(const SDL_Event& event) {
     for (const Hook& h : hooks) h.hook(h.window, event, h.context);
 }
 
+// Buttons and modifiers as of the event being translated (SDL's own state is already that of
+// the last event read from the X server). Video thread only.
+WPARAM buttonKeys = 0;
+Uint16 modifiers = KMOD_NONE;
+
 WPARAM mouseKeys() {
-    const Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
-    const SDL_Keymod mod = SDL_GetModState();
-    return (buttons & SDL_BUTTON_LMASK ? kMkLButton : 0) | (buttons & SDL_BUTTON_RMASK ? kMkRButton : 0) |
-           (buttons & SDL_BUTTON_MMASK ? kMkMButton : 0) | (mod & KMOD_SHIFT ? kMkShift : 0) |
-           (mod & KMOD_CTRL ? kMkControl : 0);
+    return buttonKeys | (modifiers & KMOD_SHIFT ? kMkShift : 0) | (modifiers & KMOD_CTRL ? kMkControl : 0);
+}
+
+WPARAM buttonKey(Uint8 button) {
+    switch (button) {
+    case SDL_BUTTON_LEFT: return kMkLButton;
+    case SDL_BUTTON_RIGHT: return kMkRButton;
+    case SDL_BUTTON_MIDDLE: return kMkMButton;
+    default: return 0;
+    }
 }
 
 void postKey(const SDL_KeyboardEvent& event) {
+    modifiers = event.keysym.mod;
     const SdlKey* key = findKey(event.keysym.scancode);
     HWND target = keyboardTarget();
     if (!target) target = windowOfSdlId(event.windowID);
@@ -185,6 +196,7 @@ void postMouse(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        buttonKeys = down ? buttonKeys | buttonKey(event.button.button) : buttonKeys & ~buttonKey(event.button.button);
         UINT message = 0;
         switch (event.button.button) {
         case SDL_BUTTON_LEFT: message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;

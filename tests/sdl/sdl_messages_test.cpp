@@ -139,6 +139,38 @@ TEST_F(SdlWindowMessages, AWindowFilterLeavesOtherWindowsMessagesWaiting) {
     EXPECT_EQ(drain(), std::vector<std::string>{entry(WM_USER, 1)});
 }
 
+TEST_F(SdlWindowMessages, PointerMotionIsOnePendingMoveAndButtonsCarryTheirState) {
+    const Uint32 id = SDL_GetWindowID(sdlWindowFromHwnd(window));
+    const auto push = [&](Uint32 type, int x, int y) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.windowID = id;
+            event.motion.x = x;
+            event.motion.y = y;
+        } else {
+            event.button.windowID = id;
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.button.x = x;
+            event.button.y = y;
+        }
+        SDL_PushEvent(&event);
+    };
+    push(SDL_MOUSEMOTION, 10, 20);
+    push(SDL_MOUSEMOTION, 30, 40);
+    push(SDL_MOUSEBUTTONDOWN, 30, 40);
+    push(SDL_MOUSEMOTION, 35, 45);
+    push(SDL_MOUSEBUTTONUP, 35, 45);
+    std::vector<std::string> got;
+    MSG msg;
+    while (PeekMessageA(&msg, window, 0, 0, PM_REMOVE))
+        got.push_back(entry(msg.message, msg.wParam) + "@" + std::to_string(LOWORD(msg.lParam)) + "," +
+                      std::to_string(HIWORD(msg.lParam)));
+    EXPECT_EQ(got, (std::vector<std::string>{entry(WM_MOUSEMOVE, 0) + "@30,40", entry(WM_LBUTTONDOWN, 1) + "@30,40",
+                                             entry(WM_MOUSEMOVE, 1) + "@35,45", entry(WM_LBUTTONUP, 0) + "@35,45"}));
+}
+
 LRESULT CALLBACK answeringProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_USER) return static_cast<LRESULT>(wParam * 2);
     return DefWindowProcA(window, message, wParam, lParam);
