@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The dialog driven by the keyboard alone: Tab between controls, arrows in the mode list and
+# the radio groups, Space on boxes and buttons; Enter and Escape do nothing.
+source "$(dirname "$0")/config_lib.sh"
+tool=$1 survey=$2
+config_survey "$survey"
+config_start "$tool"
+# Focus starts on "Save". Tab order: adapters, Cancel, modes, filtering, the four boxes
+# (Hardware Vertex Processing, Environment Mapping, Mip-Mapping, W-Buffering), waves, detail.
+config_keys Tab Tab Tab Home Tab Down Tab space Tab space Tab Tab Tab Down Tab Up
+config_keys Return Escape
+sleep 0.5
+kill -0 "$app_pid" 2>/dev/null || e2e_fail "Enter or Escape ended the dialog"
+[[ -f d3d.ini ]] && e2e_fail "Enter or Escape saved"
+config_keys Tab space
+e2e_wait_exit 10
+[[ $exit_code == 0 ]] || e2e_fail "zandorconfig ended with $exit_code"
+
+r=("${report[@]}")
+# first listed mode: W H R F depth at 18..22
+filter=$([[ ${r[7]} == 1 ]] && echo 2 || echo "${r[6]}")
+expected="0 ${r[18]} ${r[19]} ${r[20]} ${r[21]} ${r[22]} $filter 0 ${r[9]} ${r[10]} 0 1 ${r[12]} ${r[13]} ${r[14]} ${r[15]} ${r[16]} ${r[17]} 1.5"
+got=$(config_saved_values)
+[[ $got == "$expected" ]] || e2e_fail "d3d.ini holds \"$got\", expected \"$expected\""
+echo "keyboard: first mode, anisotropic, two boxes off, medium detail, large waves"
