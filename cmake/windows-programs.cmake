@@ -31,3 +31,7 @@ if(ZANDOR_DATA_DIR)
 else()
   message(STATUS "ZANDOR_DATA_DIR is not set: the Windows run directory gets no models/ or textures/")
 endif()
+
+# The window inspector of the tests under Wine (tests/wine); it stays out of the run directory.
+add_executable(win32_probe ${PROJECT_SOURCE_DIR}/tests/wine/win32_probe.cpp)
+target_link_options(win32_probe PRIVATE -static -static-libgcc -static-libstdc++)
