@@ -21,14 +21,15 @@ if(TARGET PkgConfig::IMGUI AND TARGET PkgConfig::EPOXY AND ZANDOR_IMGUI_SDL2_BAC
   target_include_directories(platform_sdl_imgui SYSTEM PUBLIC ${IMGUI_INCLUDEDIR}/backends)
   target_link_libraries(platform_sdl_imgui PUBLIC PkgConfig::IMGUI PkgConfig::SDL2 PkgConfig::EPOXY)
   target_link_libraries(platform_sdl PRIVATE platform_sdl_imgui)
+  set(dialog_left_out "sdl_dialog_unavailable\\.cpp$")
 else()
-  # Without them no dialog can be shown: the dialog files leave the layer's sources (every
-  # sdl_*.cpp) and the entry points say they are not supported.
+  # Without them no dialog can be shown: the entry points say they are not supported.
   message(WARNING "Dear ImGui, its SDL2 and OpenGL 3 backend sources (libimgui-dev) or "
                   "libepoxy are missing: this build's config tool cannot show its dialog")
-  get_target_property(sources platform_sdl SOURCES)
-  list(FILTER sources EXCLUDE REGEX "sdl_dialog(_draw|_window)?\\.cpp$")
-  set_target_properties(platform_sdl PROPERTIES SOURCES "${sources}")
-  target_sources(platform_sdl PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/pending_dialogs.cpp)
+  set(dialog_left_out "sdl_dialog(_draw|_window)?\\.cpp$")
 endif()
+# The layer's sources are every sdl_*.cpp; one of the two dialog implementations stays out.
+get_target_property(sources platform_sdl SOURCES)
+list(FILTER sources EXCLUDE REGEX "${dialog_left_out}")
+set_target_properties(platform_sdl PROPERTIES SOURCES "${sources}")
 target_link_libraries(platform_sdl PUBLIC platform_dialog)
