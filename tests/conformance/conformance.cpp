@@ -7,59 +7,7 @@
 #include <cstdlib>
 #include <thread>
 
-#if CONFORMANCE_OWN_WINDOWS
-#include <SDL.h>
-#endif
-
 namespace conformance {
-
-#if CONFORMANCE_OWN_WINDOWS
-
-bool TestWindow::create(std::string& failure) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        failure = std::string("no display: ") + SDL_GetError();
-        return false;
-    }
-    SDL_Window* window = SDL_CreateWindow("Conformance", 0, 0, int(kWidth), int(kHeight), SDL_WINDOW_OPENGL);
-    if (!window) {
-        failure = std::string("no OpenGL window: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return false;
-    }
-    hwnd_ = reinterpret_cast<HWND>(window);
-    return true;
-}
-
-void TestWindow::destroy() {
-    if (!hwnd_) return;
-    SDL_DestroyWindow(reinterpret_cast<SDL_Window*>(hwnd_));
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    hwnd_ = nullptr;
-}
-
-bool TestWindow::takeFocus() {
-    auto* window = reinterpret_cast<SDL_Window*>(hwnd_);
-    // Asked again while waiting: X ignores the request until the window is mapped.
-    return waitFor([&] {
-        if (hasFocus()) return true;
-        SDL_RestoreWindow(window);
-        SDL_RaiseWindow(window);
-        SDL_SetWindowInputFocus(window);
-        return false;
-    });
-}
-
-bool TestWindow::hasFocus() const {
-    return (SDL_GetWindowFlags(reinterpret_cast<SDL_Window*>(hwnd_)) & SDL_WINDOW_INPUT_FOCUS) != 0;
-}
-
-void pumpMessages() {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-    }
-}
-
-#else
 
 namespace {
 
@@ -111,7 +59,6 @@ void pumpMessages() {
     }
 }
 
-#endif
 
 bool waitFor(const std::function<bool()>& done) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
