@@ -48,12 +48,16 @@ const char* createInputDevices() {
 void readKeyboard() { keyboard->GetDeviceState(sizeof keyState, keyState.data()); }
 
 // A failed read counts as no motion and no button, so the controls never see stale bytes.
+// A mouse that lost its input with the focus is taken again once the game is back in front,
+// so that the bat follows it after Alt+Tab; only the keyboard is re-taken by the device reset.
+// Changed on purpose: the lost mouse is acquired again; see behaviour.md "The mouse after Alt+Tab".
 void readMouse(DIMOUSESTATE& state) {
-    if (mouse->GetDeviceState(sizeof state, &state) != DI_OK) state = DIMOUSESTATE{};
+    const HRESULT result = mouse->GetDeviceState(sizeof state, &state);
+    if (result == DIERR_INPUTLOST) mouse->Acquire();
+    if (result != DI_OK) state = DIMOUSESTATE{};
 }
 
-// After a device reset the keyboard may have lost its acquisition with the focus; the mouse
-// is left as it is.
+// After a device reset the keyboard may have lost its acquisition with the focus.
 const char* reacquireKeyboard() {
     std::array<std::uint8_t, 256> scratch{};
     if (keyboard->GetDeviceState(sizeof scratch, scratch.data()) == DIERR_INPUTLOST &&

@@ -100,8 +100,8 @@ void releaseAllKeys();
 void setMouse(LONG dx, LONG dy, bool leftButton);
 
 // The game window leaves the foreground as far as DirectInput is concerned: every acquired
-// DISCL_FOREGROUND device is unacquired, its next GetDeviceState says DIERR_INPUTLOST and
-// later ones DIERR_NOTACQUIRED; Acquire says DIERR_OTHERAPPHASPRIO until regainFocus().
+// DISCL_FOREGROUND device is unacquired and every GetDeviceState says DIERR_INPUTLOST until it
+// is acquired again; Acquire says DIERR_OTHERAPPHASPRIO until regainFocus().
 void loseInput();
 
 // The clock that timeGetTime returns.

@@ -106,6 +106,7 @@ public:
     HRESULT STDMETHODCALLTYPE Unacquire() override {
         const HRESULT result = log("Unacquire", {});
         if (FAILED(result)) return result;
+        lostPending_ = false;
         if (!acquired_) return S_FALSE;  // DI_NOEFFECT
         acquired_ = false;
         return result;
@@ -115,9 +116,7 @@ public:
         const HRESULT result = log("GetDeviceState", {dec(cbData)});
         if (FAILED(result)) return result;
         if (!acquired_) {
-            if (!lostPending_) return DIERR_NOTACQUIRED;
-            lostPending_ = false;
-            return DIERR_INPUTLOST;
+            return lostPending_ ? DIERR_INPUTLOST : DIERR_NOTACQUIRED;
         }
         if (!lpvData) return DIERR_INVALIDPARAM;
         Input& in = input();
@@ -205,7 +204,7 @@ private:
     LPCDIDATAFORMAT format_ = nullptr;
     DWORD flags_ = 0;
     bool acquired_ = false;
-    bool lostPending_ = false;  // the next GetDeviceState says DIERR_INPUTLOST
+    bool lostPending_ = false;  // unacquired by a focus change: reads say DIERR_INPUTLOST
 };
 
 class FakeDirectInput final : public detail::FakeObject<IDirectInput8A> {

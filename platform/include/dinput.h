@@ -1,9 +1,9 @@
 // DirectInput 8: keyboard and mouse devices read as whole-device snapshots.
 //
 // Contracts: a device set to DISCL_FOREGROUND is unacquired when its window loses the
-// foreground; GetDeviceState then returns DIERR_INPUTLOST once and DIERR_NOTACQUIRED after,
-// until Acquire succeeds again. Acquire fails with DIERR_OTHERAPPHASPRIO while the window is
-// in the background.
+// foreground; GetDeviceState then returns DIERR_INPUTLOST on every read until Acquire succeeds
+// again (DIERR_NOTACQUIRED is for a device never acquired, or unacquired by the program).
+// Acquire fails with DIERR_OTHERAPPHASPRIO while the window is in the background.
 #pragma once
 
 #include "windows.h"

@@ -141,10 +141,7 @@ public:
     HRESULT STDMETHODCALLTYPE GetDeviceState(DWORD cbData, LPVOID lpvData) noexcept override {
         const std::lock_guard lock(devicesMutex());
         if (!lpvData) return DIERR_INVALIDPARAM;
-        if (lost_) {
-            lost_ = false;
-            return DIERR_INPUTLOST;
-        }
+        if (lost_) return DIERR_INPUTLOST;
         if (!acquired_) return DIERR_NOTACQUIRED;
         if (cbData != format_->dwDataSize) return DIERR_INVALIDPARAM;
         if (!mouse_) {
@@ -285,7 +282,7 @@ private:
     HWND window_ = nullptr;
     DWORD level_ = DISCL_NONEXCLUSIVE | DISCL_BACKGROUND;
     bool acquired_ = false;
-    bool lost_ = false;  // DIERR_INPUTLOST still to be told
+    bool lost_ = false;  // unacquired by a focus change: reads say DIERR_INPUTLOST
     SdlMouseTotals seen_;
 };
 

@@ -214,10 +214,10 @@ TEST_F(FakeDouble, KeyboardSnapshotStaysAndMouseMotionComesOnce) {
     EXPECT_EQ(state.lX, 0) << "motion is reported once";
     EXPECT_EQ(state.rgbButtons[0], 0x80) << "the button stays down";
 
-    // Losing the foreground: lost once, then not acquired; Acquire refused until focus is back.
+    // Losing the foreground: every read says lost; Acquire refused until focus is back.
     fake::loseInput();
     EXPECT_EQ(keyboard->GetDeviceState(256, keys), DIERR_INPUTLOST);
-    EXPECT_EQ(keyboard->GetDeviceState(256, keys), DIERR_NOTACQUIRED);
+    EXPECT_EQ(keyboard->GetDeviceState(256, keys), DIERR_INPUTLOST);
     EXPECT_EQ(keyboard->Acquire(), DIERR_OTHERAPPHASPRIO);
     fake::regainFocus();
     EXPECT_EQ(keyboard->Acquire(), DI_OK);

@@ -132,15 +132,15 @@ TEST_F(SdlDirectInput, FocusLossLosesTheInputUntilAcquiredAgainInTheForeground) 
     BYTE keys[256];
     DIMOUSESTATE state;
     EXPECT_EQ(readKeys(keys), DIERR_INPUTLOST);
-    EXPECT_EQ(readKeys(keys), DIERR_NOTACQUIRED) << "input lost is told once";
+    EXPECT_EQ(readKeys(keys), DIERR_INPUTLOST) << "input stays lost until acquired again";
     EXPECT_EQ(readMouse(&state), DIERR_INPUTLOST);
     EXPECT_FALSE(SDL_GetRelativeMouseMode()) << "the desktop has its pointer back";
     EXPECT_EQ(keyboard->Acquire(), DIERR_OTHERAPPHASPRIO) << "acquired while in the background";
-    EXPECT_EQ(readKeys(keys), DIERR_NOTACQUIRED);
+    EXPECT_EQ(readKeys(keys), DIERR_INPUTLOST);
 
     SDL_SetWindowInputFocus(sdlWindowFromHwnd(window));
     ASSERT_TRUE(sdl_test::pumpUntil([&] { return GetForegroundWindow() == window; })) << "focus did not come back";
-    EXPECT_EQ(readKeys(keys), DIERR_NOTACQUIRED) << "coming back does not acquire";
+    EXPECT_EQ(readKeys(keys), DIERR_INPUTLOST) << "coming back does not acquire";
     EXPECT_EQ(keyboard->Acquire(), DI_OK);
     EXPECT_EQ(readKeys(keys), DI_OK);
     EXPECT_EQ(mouse->Acquire(), DI_OK);

@@ -110,6 +110,28 @@ TEST_F(InputDevices, ReadsFillTheSnapshots) {
     EXPECT_TRUE(keyDown(DIK_SPACE));
 }
 
+TEST_F(InputDevices, MouseThatLostItsInputIsTakenAgainOnceInFront) {
+    ASSERT_EQ(createInputDevices(), nullptr);
+    fake::setMouse(4, 0, true);
+    fake::loseInput();
+    DIMOUSESTATE mouse{};
+    fake::clearLog();
+    readMouse(mouse);
+    EXPECT_EQ(fake::calls(), (Lines{"didev2.GetDeviceState(16)", "didev2.Acquire()"}))
+        << "in the background the attempt is refused";
+    EXPECT_EQ(mouse.lX, 0);
+    EXPECT_EQ(mouse.rgbButtons[0], 0);
+
+    fake::regainFocus();
+    readMouse(mouse);  // lost still: acquired now
+    fake::setMouse(6, 0, true);
+    fake::clearLog();
+    readMouse(mouse);
+    EXPECT_EQ(fake::calls(), (Lines{"didev2.GetDeviceState(16)"}));
+    EXPECT_EQ(mouse.lX, 6) << "the bat follows the mouse again";
+    EXPECT_NE(mouse.rgbButtons[0], 0);
+}
+
 TEST_F(InputDevices, ReacquiresOnlyAKeyboardThatLostItsInput) {
     struct Row {
         const char* name;
