@@ -45,8 +45,8 @@ private:
 };
 
 // The modes offered on a desktop: the desktop mode itself plus the common 4:3, 5:4, 16:10 and
-// 16:9 sizes from 640x480 up to the desktop's size, each in every renderable format, all at the
-// desktop's refresh rate (the monitor's mode never changes).
+// 16:9 sizes from 640x480 up to the desktop's size, each in every renderable format (32-bit and
+// one 16-bit format), all at the desktop's refresh rate (the monitor's mode never changes).
 std::vector<D3DDISPLAYMODE> offeredModes(const D3DDISPLAYMODE& desktop,
                                          const std::vector<D3DFORMAT>& formats);
 

@@ -41,8 +41,13 @@ void readProbe(GlProbe& probe) {
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
         probe.maxAnisotropy = most;
     }
-    for (D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, D3DFMT_X1R5G5B5})
-        if (canRenderTo(backBufferInternalFormat(format))) probe.backBufferFormats.push_back(format);
+    if (canRenderTo(backBufferInternalFormat(D3DFMT_X8R8G8B8))) probe.backBufferFormats.push_back(D3DFMT_X8R8G8B8);
+    // One 16-bit format, as drivers offer: the config tool lists both as "16 bit".
+    for (D3DFORMAT format : {D3DFMT_R5G6B5, D3DFMT_X1R5G5B5}) {
+        if (!canRenderTo(backBufferInternalFormat(format))) continue;
+        probe.backBufferFormats.push_back(format);
+        break;
+    }
 }
 
 }  // namespace

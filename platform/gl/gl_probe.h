@@ -16,7 +16,7 @@ struct GlProbe {
     int maxTextureSize = 0;
     int maxTextureUnits = 0;
     float maxAnisotropy = 1.0f;  // 1 without anisotropic filtering
-    std::vector<D3DFORMAT> backBufferFormats;  // renderable, 32-bit first
+    std::vector<D3DFORMAT> backBufferFormats;  // renderable: X8R8G8B8, then one 16-bit format
 };
 
 // Makes an OpenGL 3.3 core context current on `window` (attributes set here), or null with

@@ -77,9 +77,13 @@ TEST_F(AdapterQueries, OnTheTestScreenTheCommonSizesUpTo1280x1024AreOffered) {
     if (desktop.Width != 1280 || desktop.Height != 1024 || desktop.Format != D3DFMT_X8R8G8B8)
         GTEST_SKIP() << "expects the 1280x1024 32-bit screen of ./test";
     std::set<std::pair<UINT, UINT>> sizes32, sizes16;
+    int sixteenBitFormats = 0;
+    for (D3DFORMAT format : {D3DFMT_R5G6B5, D3DFMT_X1R5G5B5})
+        sixteenBitFormats += d3d_->CheckDeviceType(0, D3DDEVTYPE_HAL, format, format, FALSE) == D3D_OK;
+    EXPECT_LE(sixteenBitFormats, 1) << "one 16-bit format, or the config tool lists each size twice as \"16 bit\"";
     for (const D3DDISPLAYMODE& m : modes()) {
         if (m.Format == D3DFMT_X8R8G8B8) sizes32.insert({m.Width, m.Height});
-        if (m.Format == D3DFMT_R5G6B5) sizes16.insert({m.Width, m.Height});
+        if (m.Format == D3DFMT_R5G6B5 || m.Format == D3DFMT_X1R5G5B5) sizes16.insert({m.Width, m.Height});
     }
     std::set<std::pair<UINT, UINT>> want = {{640, 480},  {800, 600},  {1024, 768}, {1152, 864},
                                             {1280, 720}, {1280, 800}, {1280, 960}, {1280, 1024}};

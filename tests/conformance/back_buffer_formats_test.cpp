@@ -10,10 +10,10 @@ struct FormatRow {
     D3DCOLOR clear, want;
 };
 // 0x81 has no exact 5-bit value: it rounds to 16 and reads back as 0x84 (6 bits: 32, 0x82).
+// The device offers one 16-bit format, R5G6B5 where the driver renders it.
 const FormatRow kFormatRows[] = {
     {"X8R8G8B8", D3DFMT_X8R8G8B8, 0x00818181, 0x818181},
     {"R5G6B5", D3DFMT_R5G6B5, 0x00818181, 0x848284},
-    {"X1R5G5B5", D3DFMT_X1R5G5B5, 0x00818181, 0x848484},
 };
 
 class BackBufferFormats : public DeviceTest, public ::testing::WithParamInterface<FormatRow> {
