@@ -100,5 +100,59 @@ TEST_F(Pretransformed, QuadsFromAVertexBufferInEachPoolTheGameUses) {
     }
 }
 
+
+TEST_F(Pretransformed, IndexedDrawsAddTheBaseVertexAndStartAtTheirIndex) {
+    SKIP_WITHOUT_DEVICE();
+    // Vertices 0-3 a green square on the left, 4-7 a blue one on the right; the same six
+    // indices twice, for 16-bit and 32-bit index buffers.
+    auto corners = [](float x0, float x1, D3DCOLOR c) {
+        return std::vector<ColourVertex>{{x0, 100, 0.5f, 1, c}, {x1, 100, 0.5f, 1, c}, {x1, 300, 0.5f, 1, c},
+                                         {x0, 300, 0.5f, 1, c}};
+    };
+    std::vector<ColourVertex> vertices = corners(50, 250, 0xFF00FF00);
+    std::vector<ColourVertex> right = corners(350, 550, 0xFF0000FF);
+    vertices.insert(vertices.end(), right.begin(), right.end());
+    IDirect3DVertexBuffer8* vb = nullptr;
+    ASSERT_EQ(device_->CreateVertexBuffer(UINT(vertices.size() * sizeof(ColourVertex)), D3DUSAGE_WRITEONLY, kColourFvf,
+                                          D3DPOOL_MANAGED, &vb),
+              D3D_OK);
+    keep(vb);
+    BYTE* data = nullptr;
+    ASSERT_EQ(vb->Lock(0, 0, &data, 0), D3D_OK);
+    std::memcpy(data, vertices.data(), vertices.size() * sizeof(ColourVertex));
+    ASSERT_EQ(vb->Unlock(), D3D_OK);
+    const DWORD quad[] = {0, 1, 2, 0, 2, 3, 0, 1, 2, 0, 2, 3};
+    struct IndexRow {
+        const char* name;
+        D3DFORMAT format;
+        UINT base, start;
+        D3DCOLOR left, right;
+    };
+    const IndexRow rows[] = {
+        {"16-bit indices from index 6 over base vertex 4", D3DFMT_INDEX16, 4, 6, 0x000000, 0x0000FF},
+        {"32-bit indices from index 0 over base vertex 0", D3DFMT_INDEX32, 0, 0, 0x00FF00, 0x000000},
+    };
+    for (const IndexRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        UINT size = row.format == D3DFMT_INDEX32 ? 4 : 2;
+        IDirect3DIndexBuffer8* ib = nullptr;
+        ASSERT_EQ(device_->CreateIndexBuffer(12 * size, D3DUSAGE_WRITEONLY, row.format, D3DPOOL_MANAGED, &ib), D3D_OK);
+        keep(ib);
+        ASSERT_EQ(ib->Lock(0, 0, &data, 0), D3D_OK);
+        for (int k = 0; k < 12; ++k) {
+            if (size == 4) reinterpret_cast<DWORD*>(data)[k] = quad[k];
+            else reinterpret_cast<WORD*>(data)[k] = WORD(quad[k]);
+        }
+        ASSERT_EQ(ib->Unlock(), D3D_OK);
+        frame(0x00000000, [&] {
+            ASSERT_EQ(device_->SetStreamSource(0, vb, sizeof(ColourVertex)), D3D_OK);
+            ASSERT_EQ(device_->SetIndices(ib, row.base), D3D_OK);
+            ASSERT_EQ(device_->SetVertexShader(kColourFvf), D3D_OK);
+            ASSERT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, row.start, 2), D3D_OK);
+        });
+        expectProbes(Readback(device_), {{150, 200, row.left}, {450, 200, row.right}}, 0, row.name);
+    }
+}
+
 }  // namespace
 }  // namespace conformance
