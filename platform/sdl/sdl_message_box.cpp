@@ -117,10 +117,12 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) n
         OwnerDuringBox ownerState(hWnd);
         if (wasCaptured) setMouseCaptured(false);
         int pressed = 0;
+        // The box draws its text itself; the terminal (and a test watching from outside, or a
+        // run with no display to show the box on) reads it here.
+        std::fprintf(stderr, "%s: %s\n", caption, text);
         const int shown = SDL_ShowMessageBox(&box, &pressed);
         if (shown != 0) {
-            // No display to show it on: the terminal still hears of it.
-            std::fprintf(stderr, "%s: %s\n", caption, text);
+            std::fprintf(stderr, "(the box could not be shown: %s)\n", SDL_GetError());
             SetLastError(kErrorDeviceNotConnected);
             return 0;
         }
