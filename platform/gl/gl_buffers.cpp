@@ -47,7 +47,7 @@ HRESULT GlBufferStore::lock(UINT offset, UINT size, BYTE** data, DWORD flags) no
 HRESULT GlBufferStore::unlock(GlDevice& device) noexcept {
     if (locks_ == 0) return D3DERR_INVALIDCALL;
     if (--locks_ > 0 || !write_) return D3D_OK;
-    device.makeCurrent();
+    if (!device.makeCurrent()) return D3D_OK;  // the copy is kept; there is nothing to draw on
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     if (discard_) {
         // A fresh store, so the GPU may still read the old one (D3DLOCK_DISCARD's promise).
@@ -61,8 +61,7 @@ HRESULT GlBufferStore::unlock(GlDevice& device) noexcept {
 
 GlVertexBuffer::~GlVertexBuffer() {
     device_->forget(this);
-    device_->makeCurrent();
-    store_.destroy();
+    if (device_->makeCurrent()) store_.destroy();
 }
 
 HRESULT GlVertexBuffer::Lock(UINT OffsetToLock, UINT SizeToLock, BYTE** ppbData, DWORD Flags) noexcept {
@@ -79,8 +78,7 @@ HRESULT GlVertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* pDesc) noexcept {
 
 GlIndexBuffer::~GlIndexBuffer() {
     device_->forget(this);
-    device_->makeCurrent();
-    store_.destroy();
+    if (device_->makeCurrent()) store_.destroy();
 }
 
 HRESULT GlIndexBuffer::Lock(UINT OffsetToLock, UINT SizeToLock, BYTE** ppbData, DWORD Flags) noexcept {
@@ -127,7 +125,7 @@ HRESULT GlDevice::CreateVertexBuffer(UINT Length, DWORD Usage, DWORD FVF, D3DPOO
         GlVertexLayout layout = vertexLayout(FVF);
         if (!layout.valid || Length < layout.stride) return D3DERR_INVALIDCALL;
     }
-    makeCurrent();
+    if (!makeCurrent()) return D3DERR_INVALIDCALL;
     GlVertexBuffer* buffer = new (std::nothrow) GlVertexBuffer(this, Length, Usage, FVF, Pool);
     HRESULT hr = finish(buffer, &buffer);
     *ppVertexBuffer = SUCCEEDED(hr) ? buffer : nullptr;
@@ -140,7 +138,7 @@ HRESULT GlDevice::CreateIndexBuffer(UINT Length, DWORD Usage, D3DFORMAT Format, 
     *ppIndexBuffer = nullptr;
     if (Length == 0 || (Usage & ~kBufferUsages) || !validPool(Pool)) return D3DERR_INVALIDCALL;
     if (Format != D3DFMT_INDEX16 && Format != D3DFMT_INDEX32) return D3DERR_INVALIDCALL;
-    makeCurrent();
+    if (!makeCurrent()) return D3DERR_INVALIDCALL;
     GlIndexBuffer* buffer = new (std::nothrow) GlIndexBuffer(this, Length, Usage, Format, Pool);
     HRESULT hr = finish(buffer, &buffer);
     *ppIndexBuffer = SUCCEEDED(hr) ? buffer : nullptr;

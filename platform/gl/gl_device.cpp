@@ -40,13 +40,18 @@ HRESULT GlDevice::create(std::shared_ptr<GlSystem> system, UINT adapter, HWND fo
 GlDevice::GlDevice(std::shared_ptr<GlSystem> system, UINT adapter, HWND focusWindow, DWORD behaviour,
                    SDL_Window* window) noexcept
     : system_(std::move(system)), adapter_(adapter), focusWindow_(focusWindow), behaviour_(behaviour),
-      window_(window) {
+      window_(window), windowId_(SDL_GetWindowID(window)) {
     caps_ = capsFor(system_->probe(), adapter_);
 }
 
 GlDevice::~GlDevice() {
     if (watching_) SDL_DelEventWatch(&GlDevice::watchWindow, this);
     if (!context_) return;
+    if (!windowExists()) {
+        // The window went first: the context's objects go with the context.
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+        return;
+    }
     makeCurrent();
     shaders_.clear();
     destroyBackBuffers();
@@ -139,12 +144,20 @@ HRESULT GlDevice::initialise(const D3DPRESENT_PARAMETERS& requested) noexcept {
     return D3D_OK;
 }
 
-void GlDevice::makeCurrent() noexcept {
+bool GlDevice::windowExists() const noexcept { return SDL_GetWindowFromID(windowId_) == window_; }
+
+bool GlDevice::makeCurrent() noexcept {
+    // A destroyed window has no surface to draw on; the device stays lost from then on.
+    if (!windowExists()) {
+        lost_ = true;
+        return false;
+    }
     if (SDL_GL_GetCurrentContext() != context_) {
         SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
         currentProgram_ = 0;
         forgetTextureBinding();
     }
+    return true;
 }
 
 HRESULT GlDevice::QueryInterface(REFIID, void** ppvObj) noexcept {

@@ -16,6 +16,7 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -69,7 +70,8 @@ public:
                           IDirect3DDevice8** device) noexcept;
 
     // For the device's resources.
-    void makeCurrent() noexcept;
+    // False, and the device lost, when its window is gone.
+    bool makeCurrent() noexcept;
     void countDefaultPool(int delta) noexcept { defaultPoolResources_ += delta; }
     void forget(GlTexture* texture) noexcept;
     void forget(GlVertexBuffer* buffer) noexcept;
@@ -205,6 +207,7 @@ private:
     void destroyBackBuffers() noexcept;
     void presentInto(GLuint framebuffer, int width, int height) noexcept;
     bool windowUsable() const noexcept;
+    bool windowExists() const noexcept;
     static int watchWindow(void* device, SDL_Event* event);
     // Rows into `bits` top first; `topFirst` when the framebuffer holds them that way already.
     void readFrame(GLuint framebuffer, int width, int height, bool topFirst, BYTE* bits, INT pitch) noexcept;
@@ -214,6 +217,7 @@ private:
     const HWND focusWindow_;
     const DWORD behaviour_;
     SDL_Window* const window_;
+    const std::uint32_t windowId_;  // to tell whether window_ still exists
     void* context_ = nullptr;
     ULONG refs_ = 1;
 

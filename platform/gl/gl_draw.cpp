@@ -220,8 +220,7 @@ HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex
     UINT count = verticesFor(PrimitiveType, PrimitiveCount);
     std::uint64_t end = (std::uint64_t(StartVertex) + count) * state_.stride;
     if (end > state_.stream->store().length()) return D3DERR_INVALIDCALL;
-    if (lost_) return D3D_OK;
-    makeCurrent();
+    if (lost_ || !makeCurrent()) return D3D_OK;
     if (HRESULT hr = prepareDraw(layout); hr != D3D_OK) return hr;
     bindVertices(state_.stream->store().buffer(), 0, layout, state_.stride);
     glDrawArrays(glPrimitive(PrimitiveType), GLint(StartVertex), GLsizei(count));
@@ -239,8 +238,7 @@ HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT minI
     UINT size = state_.indices->indexSize();
     if ((std::uint64_t(startIndex) + count) * size > state_.indices->store().length())
         return D3DERR_INVALIDCALL;
-    if (lost_) return D3D_OK;
-    makeCurrent();
+    if (lost_ || !makeCurrent()) return D3D_OK;
     if (HRESULT hr = prepareDraw(layout); hr != D3D_OK) return hr;
     bindVertices(state_.stream->store().buffer(), 0, layout, state_.stride);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, state_.indices->store().buffer());
@@ -261,7 +259,7 @@ HRESULT GlDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT Primitive
     state_.stride = 0;
     if (lost_) return D3D_OK;
     UINT count = verticesFor(PrimitiveType, PrimitiveCount);
-    makeCurrent();
+    if (!makeCurrent()) return D3D_OK;
     if (HRESULT hr = prepareDraw(layout); hr != D3D_OK) return hr;
     glBindBuffer(GL_ARRAY_BUFFER, userVertices_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count) * VertexStreamZeroStride, pVertexStreamZeroData,
@@ -289,7 +287,7 @@ HRESULT GlDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT Mi
     if (lost_) return D3D_OK;
     UINT count = verticesFor(PrimitiveType, PrimitiveCount);
     UINT size = IndexDataFormat == D3DFMT_INDEX32 ? 4 : 2;
-    makeCurrent();
+    if (!makeCurrent()) return D3D_OK;
     if (HRESULT hr = prepareDraw(layout); hr != D3D_OK) return hr;
     glBindBuffer(GL_ARRAY_BUFFER, userVertices_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(MinVertexIndex + NumVertexIndices) * VertexStreamZeroStride,

@@ -79,8 +79,7 @@ HRESULT GlDevice::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLO
     if ((Flags & D3DCLEAR_ZBUFFER) && !depth) return D3DERR_INVALIDCALL;
     if ((Flags & D3DCLEAR_STENCIL) && !(depth && depthHasStencil(parameters_.AutoDepthStencilFormat)))
         return D3DERR_INVALIDCALL;
-    if (lost_) return D3D_OK;
-    makeCurrent();
+    if (lost_ || !makeCurrent()) return D3D_OK;
     bool alphaTarget = parameters_.BackBufferFormat == D3DFMT_A8R8G8B8;
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, alphaTarget);
     glDepthMask(GL_TRUE);
@@ -155,8 +154,7 @@ HRESULT GlDevice::Present(const RECT* pSourceRect, const RECT* pDestRect, HWND h
                           const RGNDATA* pDirtyRegion) noexcept {
     if (pSourceRect || pDestRect || hDestWindowOverride || pDirtyRegion)
         return unsupported("IDirect3DDevice8::Present of a part or to another window", D3DERR_INVALIDCALL);
-    if (lost_) return D3DERR_DEVICELOST;
-    makeCurrent();
+    if (lost_ || !makeCurrent()) return D3DERR_DEVICELOST;
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(window_, &width, &height);
     if (width > 0 && height > 0) {
@@ -170,13 +168,14 @@ HRESULT GlDevice::Present(const RECT* pSourceRect, const RECT* pDestRect, HWND h
 }
 
 bool GlDevice::windowUsable() const noexcept {
+    if (!windowExists()) return false;
     Uint32 flags = SDL_GetWindowFlags(window_);
     return (flags & SDL_WINDOW_INPUT_FOCUS) && !(flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
 }
 
 int GlDevice::watchWindow(void* device, SDL_Event* event) {
     auto* self = static_cast<GlDevice*>(device);
-    if (event->type != SDL_WINDOWEVENT || event->window.windowID != SDL_GetWindowID(self->window_))
+    if (event->type != SDL_WINDOWEVENT || event->window.windowID != self->windowId_)
         return 0;
     switch (event->window.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -210,7 +209,7 @@ HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) noexcept
         lost_ = true;
         return hr;
     }
-    makeCurrent();
+    if (!makeCurrent()) return D3DERR_DEVICELOST;
     destroyBackBuffers();
     parameters_ = parameters;
     if (HRESULT hr = createBackBuffers(); hr != D3D_OK) {
@@ -247,7 +246,7 @@ HRESULT GlDevice::GetFrontBuffer(IDirect3DSurface8* pDestSurface) noexcept {
     auto* surface = static_cast<GlSurface*>(pDestSurface);
     if (!surface || surface->format().format != D3DFMT_A8R8G8B8) return D3DERR_INVALIDCALL;
     int width = int(surface->width()), height = int(surface->height());
-    makeCurrent();
+    if (!makeCurrent()) return D3DERR_INVALIDCALL;
     GLuint front = targets_.framebuffer[1 - targets_.back];
     if (UINT(width) == parameters_.BackBufferWidth && UINT(height) == parameters_.BackBufferHeight) {
         readFrame(front, width, height, true, surface->bits(), INT(surface->pitch()));

@@ -44,8 +44,7 @@ bool GlTexture::allocate(UINT width, UINT height, UINT levels) noexcept {
 
 GlTexture::~GlTexture() {
     device_->forget(this);
-    device_->makeCurrent();
-    if (texture_) glDeleteTextures(1, &texture_);
+    if (texture_ && device_->makeCurrent()) glDeleteTextures(1, &texture_);
 }
 
 DWORD GlTexture::SetLOD(DWORD) noexcept {
@@ -90,7 +89,7 @@ HRESULT GlTexture::UnlockRect(UINT Level) noexcept {
     GlLevel& level = levels_[Level];
     level.locked = false;
     if (level.readOnly) return D3D_OK;
-    device_->makeCurrent();
+    if (!device_->makeCurrent()) return D3D_OK;  // the copy is kept; there is nothing to draw on
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(level.pitch / format_.bytesPerTexel));
@@ -123,7 +122,7 @@ HRESULT GlDevice::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usag
     while ((std::max(Width, Height) >> chain) > 0) ++chain;
     if (Levels == 0) Levels = chain;
     if (Levels > chain) return D3DERR_INVALIDCALL;
-    makeCurrent();
+    if (!makeCurrent()) return D3DERR_INVALIDCALL;
     GlTexture* texture = new (std::nothrow) GlTexture(this, *format, Usage, Pool);
     if (!texture) return E_OUTOFMEMORY;
     bool allocated = texture->allocate(Width, Height, Levels);

@@ -137,6 +137,16 @@ TEST_F(LostDevice, DefaultPoolResourceBlocksResetUntilReleased) {
     }
 }
 
+TEST_F(LostDevice, DeviceOutlivingItsWindowStaysLostAndReleases) {
+    SKIP_WITHOUT_DEVICE();
+    frame(0x0000FF00, [] {});
+    window_.destroy();
+    EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
+    EXPECT_EQ(device_->TestCooperativeLevel(), D3DERR_DEVICELOST);
+    EXPECT_EQ(device_->Reset(&parameters_), D3DERR_DEVICELOST);
+    // TearDown's Release must come back 0 without touching the window.
+}
+
 class WindowedDevice : public DeviceTest {
 protected:
     WindowedDevice() {
