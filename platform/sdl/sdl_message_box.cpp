@@ -12,6 +12,8 @@
 namespace platform_sdl {
 namespace {
 
+constexpr int kBoxAttempts = 3;
+
 constexpr int kIdAbort = 3, kIdRetry = 4, kIdIgnore = 5;
 constexpr UINT kTypeMask = 0x0f, kIconMask = 0xf0;
 
@@ -120,7 +122,11 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) n
         // The box draws its text itself; the terminal (and a test watching from outside, or a
         // run with no display to show the box on) reads it here.
         std::fprintf(stderr, "%s: %s\n", caption, text);
-        const int shown = SDL_ShowMessageBox(&box, &pressed);
+        // On X11 the box runs in a child process of ours; when that child dies before showing
+        // anything (seen on a loaded machine) another try usually shows it.
+        int shown = -1;
+        for (int attempt = 0; attempt < kBoxAttempts && shown != 0; ++attempt)
+            shown = SDL_ShowMessageBox(&box, &pressed);
         if (shown != 0) {
             std::fprintf(stderr, "(the box could not be shown: %s)\n", SDL_GetError());
             SetLastError(kErrorDeviceNotConnected);
