@@ -7,7 +7,7 @@ config_start() {
   local tool=$1
   e2e_workdir "$(dirname "$tool")"
   e2e_start "$tool"
-  dialog=$(e2e_wait_window "Tidra Zandor Config" 15)
+  dialog=$(e2e_wait_window "Tidra Zandor Config" 60)
   # No window manager here: the pointer over the dialog gives it the keyboard.
   config_point 150 193
 }

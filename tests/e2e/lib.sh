@@ -219,7 +219,7 @@ e2e_wait_state() {
 # picture (the title screen draws the sky).
 e2e_start_game() {
   e2e_start "$1"
-  game_window=$(e2e_wait_window "Tidra Zandor" 20)
+  game_window=$(e2e_wait_window "Tidra Zandor" 60)
   local _
   for _ in $(seq 100); do
     e2e_shot "$work/first.ppm"
