@@ -29,8 +29,7 @@ esac
 
 if [[ $expect == plays ]]; then
   e2e_start_game "$zandor"
-  e2e_press Escape
-  e2e_wait_exit 5
+  e2e_quit_with_escape
   [[ $exit_code -eq 0 ]] || e2e_fail "expected exit code 0 after Escape, got $exit_code; stderr: $(cat stderr.txt)"
   [[ $(e2e_window_count "Fatal Error!") -eq 0 ]] || e2e_fail "a box was shown: $(cat stderr.txt)"
   e2e_note "$case_name: the game started with the defaults for the rest, Escape ended it (exit 0)"

@@ -69,7 +69,6 @@ for data in models textures; do
 done
 [[ $(readlink "/proc/$app_pid/cwd") == "$player" ]] ||
   e2e_fail "expected the game to run in $player, it runs in $(readlink "/proc/$app_pid/cwd")"
-e2e_press Escape
-e2e_wait_exit 5
+e2e_quit_with_escape
 [[ $exit_code -eq 0 ]] || e2e_fail "expected exit code 0 after Escape, got $exit_code; stderr: $(cat stderr.txt)"
 e2e_note "installed tree complete; the installed game ran in \$XDG_DATA_HOME/zandor with the data linked and ended with Escape"

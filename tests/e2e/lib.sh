@@ -4,7 +4,8 @@
 
 set -euo pipefail
 
-e2e_fail() { echo "FAIL: $*" >&2; exit 1; }
+# A failure names the context a test set (e2e_context="cycle 7"), if any.
+e2e_fail() { echo "FAIL: ${e2e_context:+$e2e_context: }$*" >&2; exit 1; }
 e2e_skip() { echo "SKIP: $*"; exit 77; }
 e2e_note() { echo "$*"; }
 
@@ -52,7 +53,7 @@ e2e_settings() {
 
 # Starts a program in the working directory; its stderr goes to $work/stderr.txt.
 e2e_start() {
-  setsid "$@" >"$work/stdout.txt" 2>"$work/stderr.txt" &
+  LD_PRELOAD=${E2E_PRELOAD:-} setsid "$@" >"$work/stdout.txt" 2>"$work/stderr.txt" &
   app_pid=$!
 }
 
@@ -98,19 +99,34 @@ e2e_wait_exit() {
 }
 
 # A key held long enough for the game's next pass to see it down, and left up as long before
-# the next press, as a player's presses are.
+# the next press, as a player's presses are: 0.3 s, or E2E_HOLD_SECONDS for a slower build.
+# e2e_released is the time of the last release, in ns.
+e2e_hold=${E2E_HOLD_SECONDS:-0.3}
 e2e_press() {
   xdotool keydown "$1"
-  sleep 0.3
+  sleep "$e2e_hold"
   xdotool keyup "$1"
-  sleep 0.3
+  e2e_released=$(date +%s%N)
+  sleep "$e2e_hold"
 }
 
 e2e_click() {
   xdotool mousedown 1
-  sleep 0.3
+  sleep "$e2e_hold"
   xdotool mouseup 1
-  sleep 0.3
+  sleep "$e2e_hold"
+}
+
+# Presses Escape and waits for the program to end; sets exit_code and quit_ms, the time from
+# letting go of the key to the end (the game quits once Escape is let go; see behaviour.md
+# "Escape ends the game when it is let go").
+e2e_quit_with_escape() {
+  xdotool keydown Escape
+  sleep "$e2e_hold"
+  xdotool keyup Escape
+  e2e_released=$(date +%s%N)
+  e2e_wait_exit 10
+  quit_ms=$((($(date +%s%N) - e2e_released) / 1000000))
 }
 
 # Screenshots are kept as PPM: writing a PNG of a game picture takes ImageMagick seconds.

@@ -37,7 +37,6 @@ export XDG_DATA_HOME=$work/data HOME=$work/home
 mkdir -p "$XDG_DATA_HOME/zandor" "$HOME"
 (cd "$XDG_DATA_HOME/zandor" && e2e_settings)
 e2e_start_game "$root/usr/bin/zandor"
-e2e_press Escape
-e2e_wait_exit 5
+e2e_quit_with_escape
 [[ $exit_code -eq 0 ]] || e2e_fail "expected exit code 0 after Escape, got $exit_code; stderr: $(cat stderr.txt)"
 e2e_note "$(basename "$deb") ($(stat -c %s "$deb") bytes, Depends: $(field Depends)): unpacked, its launcher started the game, Escape ended it"

@@ -39,13 +39,11 @@ if [[ $start == start-with-space ]]; then
   e2e_shot after_r.ppm
   [[ $(e2e_screen_state after_r.ppm) == other && $(e2e_banner_pixels after_r.ppm) -gt $((banner / 2)) ]] ||
     e2e_fail "expected R to bring back the title screen with its banner"
-  t0=$(date +%s%N)
-  e2e_press Escape
-  e2e_wait_exit 5
-  ms=$((($(date +%s%N) - t0) / 1000000))
-  [[ $exit_code -eq 0 ]] || e2e_fail "expected exit code 0 after Escape, got $exit_code"
-  ((ms < 1000)) || e2e_fail "expected the game to end within a second of Escape, took ${ms} ms"
-  e2e_note "start-with-space: banner toggled by T, Space started play, R brought back the title, Escape ended the game in ${ms} ms (exit 0)"
+  e2e_quit_with_escape
+  ms=$quit_ms
+  [[ $exit_code -eq 0 ]] || e2e_fail "expected exit code 0 after Escape, got $exit_code; stderr: $(cat stderr.txt)"
+  ((ms < 1000)) || e2e_fail "expected the game to end within a second of letting go of Escape, took ${ms} ms"
+  e2e_note "start-with-space: banner toggled by T, Space started play, R brought back the title, the game ended ${ms} ms after Escape was let go (exit 0)"
   exit 0
 fi
 
@@ -98,14 +96,12 @@ expect "$still" '<' "$(awk -v f="$flight" 'BEGIN { print f / 2 }')" "nothing but
 e2e_press p
 e2e_wait_state playing 5
 
-t0=$(date +%s%N)
-e2e_press Escape
-e2e_wait_exit 5
-ms=$((($(date +%s%N) - t0) / 1000000))
-[[ $exit_code -eq 0 ]] || e2e_fail "expected exit code 0 after Escape, got $exit_code"
-((ms < 1000)) || e2e_fail "expected the game to end within a second of Escape, took ${ms} ms"
+e2e_quit_with_escape
+ms=$quit_ms
+[[ $exit_code -eq 0 ]] || e2e_fail "expected exit code 0 after Escape, got $exit_code; stderr: $(cat stderr.txt)"
+((ms < 1000)) || e2e_fail "expected the game to end within a second of letting go of Escape, took ${ms} ms"
 [[ -z $(grep -E '^(Fatal Error!|Run-Time Error|Reset Error): ' stderr.txt || true) ]] ||
   e2e_fail "a box was shown: $(cat stderr.txt)"
 e2e_note "start-with-mouse: banner toggled by T; click started play; C cycled four cameras" \
   "(view change $switched, back $back, still $rest); the ball moved ($flight); P paused" \
-  "($still while paused) and resumed; Escape ended the game in ${ms} ms (exit 0)"
+  "($still while paused) and resumed; the game ended ${ms} ms after Escape was let go (exit 0)"
