@@ -25,6 +25,9 @@ skip() {
 }
 
 if [[ $case_name == setup ]]; then
+  # A session left by a run that was stopped goes first; once its folder is gone it could not
+  # be reached any more.
+  [[ ! -d $WINEPREFIX ]] || wineserver -k </dev/null >/dev/null 2>&1 || true
   rm -rf "$WINEPREFIX"
   mkdir -p "$WINEPREFIX"
   # One server for the whole run, so each case starts its programs in a session that is up.
