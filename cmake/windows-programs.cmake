@@ -35,3 +35,10 @@ endif()
 # The window inspector of the tests under Wine (tests/wine); it stays out of the run directory.
 add_executable(win32_probe ${PROJECT_SOURCE_DIR}/tests/wine/win32_probe.cpp)
 target_link_options(win32_probe PRIVATE -static -static-libgcc -static-libstdc++)
+
+# The game's scene timed from inside (bench/scene), for the comparison with the native build.
+if(ZANDOR_GAME_COMPLETE)
+  zandor_windows_program(zandor-scene-run zandor_game platform_d3dx psapi)
+  target_sources(zandor-scene-run PRIVATE ${PROJECT_SOURCE_DIR}/bench/scene/scene_run.cpp)
+  set_target_properties(zandor-scene-run PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+endif()
