@@ -42,3 +42,21 @@ if(ZANDOR_GAME_COMPLETE)
   target_sources(zandor-scene-run PRIVATE ${PROJECT_SOURCE_DIR}/bench/scene/scene_run.cpp)
   set_target_properties(zandor-scene-run PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 endif()
+
+# The Direct3D 8 conformance cases (tests/conformance) on the real Direct3D 8, to be run under
+# Wine as a second implementation (docs/wine.md); GoogleTest is built from the sources Debian
+# ships. Built on request only: `cmake --build B --target conformance_tests`.
+set(ZANDOR_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources for the Windows build")
+if(EXISTS ${PROJECT_SOURCE_DIR}/tests/conformance/conformance.cpp AND
+   EXISTS ${ZANDOR_GTEST_SOURCE_DIR}/CMakeLists.txt)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${ZANDOR_GTEST_SOURCE_DIR} googletest EXCLUDE_FROM_ALL)
+  target_compile_options(gtest PRIVATE -Wno-error)
+  target_compile_options(gtest_main PRIVATE -Wno-error)
+  file(GLOB conformance_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/conformance/*.cpp)
+  add_executable(conformance_tests EXCLUDE_FROM_ALL ${conformance_sources})
+  target_include_directories(conformance_tests PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(conformance_tests PRIVATE platform_win32 gtest gtest_main)
+  target_link_options(conformance_tests PRIVATE -static -static-libgcc -static-libstdc++)
+endif()
