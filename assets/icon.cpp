@@ -61,9 +61,9 @@ Rgba sample(float x, float y) {
         const float nz = std::sqrt(1 - r2);
         const float light = clamp01(0.25f + 0.75f * (-0.4f * bx - 0.5f * by + 0.77f * nz));
         const bool band = std::fabs(by) < 0.16f;
-        const float k = 0.35f + 0.75f * light, spec = smooth(0.9f, 0.99f, light);
+        const float k = 0.35f + 0.75f * light, highlight = smooth(0.9f, 0.99f, light);
         Rgba ball = band ? Rgba{0.86f * k, 0.16f * k, 0.16f * k, 1} : Rgba{0.94f * k, 0.94f * k, 0.96f * k, 1};
-        ball = {ball.r + (1 - ball.r) * spec, ball.g + (1 - ball.g) * spec, ball.b + (1 - ball.b) * spec, 1};
+        ball = {ball.r + (1 - ball.r) * highlight, ball.g + (1 - ball.g) * highlight, ball.b + (1 - ball.b) * highlight, 1};
         if (r2 > 0.86f) ball = {0.10f, 0.09f, 0.04f, 1};  // dark rim, as on the HUD's balls
         out = over(ball, out);
     }

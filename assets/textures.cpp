@@ -400,8 +400,8 @@ Canvas life() {
             const float light = clamp01(0.25f + 0.75f * (-0.4f * dx - 0.5f * dy + 0.77f * nz));
             Color base = std::fabs(dy) < 0.14f ? rgb(220, 40, 40) : rgb(240, 240, 246);
             Color lit = base * (0.35f + 0.75f * light);
-            const float spec = smooth(0.9f, 0.99f, light);
-            c.blend(x, y, mix(lit, rgb(255, 255, 255), spec), clamp01((1 - r2) * 25));
+            const float highlight = smooth(0.9f, 0.99f, light);
+            c.blend(x, y, mix(lit, rgb(255, 255, 255), highlight), clamp01((1 - r2) * 25));
         }
     return resized(c, 64, 64);
 }
