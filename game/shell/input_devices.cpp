@@ -11,6 +11,13 @@ IDirectInput8* directInput = nullptr;
 IDirectInputDevice8* keyboard = nullptr;
 IDirectInputDevice8* mouse = nullptr;
 
+// A focus loss unacquires a foreground device. DirectInput reports that as lost input on the
+// first read and as not acquired after it (some implementations say not acquired at once), so
+// either answer means the device is to be taken again.
+bool inputLost(HRESULT readResult) {
+    return readResult == DIERR_INPUTLOST || readResult == DIERR_NOTACQUIRED;
+}
+
 void releaseDevice(IDirectInputDevice8*& inputDevice) {
     if (inputDevice == nullptr) return;
     inputDevice->Unacquire();
@@ -53,15 +60,17 @@ void readKeyboard() { keyboard->GetDeviceState(sizeof keyState, keyState.data())
 // Changed on purpose: the lost mouse is acquired again; see behaviour.md "The mouse after Alt+Tab".
 void readMouse(DIMOUSESTATE& state) {
     const HRESULT result = mouse->GetDeviceState(sizeof state, &state);
-    if (result == DIERR_INPUTLOST) mouse->Acquire();
+    if (inputLost(result)) mouse->Acquire();
     if (result != DI_OK) state = DIMOUSESTATE{};
 }
 
 // After a device reset the keyboard may have lost its acquisition with the focus.
+// Changed on purpose: DIERR_NOTACQUIRED re-acquires too; see behaviour.md "The keyboard after
+// Alt+Tab".
 const char* reacquireKeyboard() {
     std::array<std::uint8_t, 256> scratch{};
-    if (keyboard->GetDeviceState(sizeof scratch, scratch.data()) == DIERR_INPUTLOST &&
-        keyboard->Acquire() != DI_OK)
+    const HRESULT result = keyboard->GetDeviceState(sizeof scratch, scratch.data());
+    if (inputLost(result) && keyboard->Acquire() != DI_OK)
         return "Re-aquire Keyboard Failed.";
     return nullptr;
 }

@@ -132,7 +132,7 @@ TEST_F(InputDevices, MouseThatLostItsInputIsTakenAgainOnceInFront) {
     EXPECT_NE(mouse.rgbButtons[0], 0);
 }
 
-TEST_F(InputDevices, ReacquiresOnlyAKeyboardThatLostItsInput) {
+TEST_F(InputDevices, ReacquiresOnlyAKeyboardThatLostItsAcquisition) {
     struct Row {
         const char* name;
         bool inputLost;      // the window left the foreground while the device was lost
@@ -148,7 +148,9 @@ TEST_F(InputDevices, ReacquiresOnlyAKeyboardThatLostItsInput) {
          {"didev1.GetDeviceState(256)", "didev1.Acquire()"}, nullptr},
         {"input lost and acquisition refused", true, false, 0,
          {"didev1.GetDeviceState(256)", "didev1.Acquire()"}, "Re-aquire Keyboard Failed."},
-        {"another read failure is left alone", false, false, DIERR_NOTACQUIRED,
+        {"lost, but reported as not acquired: acquired again", true, true, DIERR_NOTACQUIRED,
+         {"didev1.GetDeviceState(256)", "didev1.Acquire()"}, nullptr},
+        {"another read failure is left alone", false, false, DIERR_INVALIDPARAM,
          {"didev1.GetDeviceState(256)"}, nullptr},
     };
     for (const Row& row : rows) {
