@@ -50,6 +50,17 @@ bool registerWindowClass(HINSTANCE instance) {
     return RegisterClassA(&windowClass) != 0;
 }
 
+// A window closed from outside (Alt+F4, the window manager's close) is destroyed before its
+// WM_QUIT is fetched, and peeking for a destroyed window fails, so the quit is taken from the
+// thread's queue instead. Changed on purpose: the game used to run on without a window; see
+// behaviour.md "Closing the game window".
+bool windowGone(WPARAM& exitCode) {
+    if (IsWindow(appWindow)) return false;
+    MSG quit{};
+    exitCode = PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) ? quit.wParam : 0;
+    return true;
+}
+
 // One message at most, then one frame step or, while the device is lost, one reset attempt.
 // Nothing here waits. Returns the wParam of the last message retrieved.
 WPARAM runMainLoop() {
@@ -61,6 +72,8 @@ WPARAM runMainLoop() {
             if (message.message == WM_QUIT) break;
             TranslateMessage(&message);
             DispatchMessageA(&message);
+        } else if (windowGone(lastWParam)) {
+            break;
         }
         if (deviceLost) {
             keepFirstFailure(resetDevice());

@@ -85,6 +85,10 @@ std::vector<std::string> callsMatching(const std::vector<std::string>& prefixes)
 // returned. setResultAlways applies to every call of the name from now on.
 void setResult(const std::string& name, int occurrence, HRESULT result);
 void setResultAlways(const std::string& name, HRESULT result);
+// Something that happens to the program from outside at a given moment: `action` runs when
+// the call of `name` (bare or qualified, counted as for setResult) reaches `occurrence`, after
+// it is logged and before it does its work ("the user closes the window during pass 3").
+void doBefore(const std::string& name, int occurrence, std::function<void()> action);
 
 // Files the D3DX double treats as missing (their load fails with D3DXERR_INVALIDDATA).
 // Every other non-empty path loads; an empty path always fails.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <set>
 
 namespace fake {
@@ -12,6 +13,7 @@ struct Results {
     std::map<std::string, int> counts;  // calls so far, by name and by "object.name"
     std::map<std::string, std::map<int, HRESULT>> byOccurrence;
     std::map<std::string, HRESULT> always;
+    std::map<std::string, std::map<int, std::function<void()>>> actions;
 };
 
 struct Core {
@@ -38,6 +40,18 @@ std::set<detail::ObjectLife*>& orphans() {
 std::vector<void (*)()>& resetHooks() {
     static std::vector<void (*)()> instance;
     return instance;
+}
+
+// Taken out before it runs: the action may call the double again.
+void runAction(const std::string& key) {
+    Results& r = core().results;
+    auto byName = r.actions.find(key);
+    if (byName == r.actions.end()) return;
+    auto hit = byName->second.find(r.counts[key]);
+    if (hit == byName->second.end()) return;
+    const std::function<void()> action = std::move(hit->second);
+    byName->second.erase(hit);
+    action();
 }
 
 // The result for the occurrence that was just counted under `key`, if the test set one.
@@ -79,6 +93,7 @@ namespace detail {
 HRESULT call(const std::string& name, std::initializer_list<std::string> args) {
     if (core().recording) core().log.push_back(joined(name, args));
     ++core().results.counts[name];
+    runAction(name);
     HRESULT result = S_OK;
     injected(name, result);
     return result;
@@ -91,6 +106,8 @@ HRESULT call(const std::string& object, const std::string& name,
     const std::string qualified = concat({object, ".", name});
     ++core().results.counts[name];
     ++core().results.counts[qualified];
+    runAction(qualified);
+    runAction(name);
     HRESULT result = S_OK;
     if (!injected(qualified, result)) injected(name, result);
     return result;
@@ -216,6 +233,10 @@ void setResult(const std::string& name, int occurrence, HRESULT result) {
 
 void setResultAlways(const std::string& name, HRESULT result) {
     core().results.always[name] = result;
+}
+
+void doBefore(const std::string& name, int occurrence, std::function<void()> action) {
+    core().results.actions[name][occurrence] = std::move(action);
 }
 
 std::vector<std::string> liveObjects() {

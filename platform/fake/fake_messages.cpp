@@ -35,6 +35,15 @@ bool matchesWindow(HWND filter, HWND target) {
     return false;
 }
 
+// A filter naming a window that does not exist (any more) makes the call fail, even with a
+// quit pending: a loop peeking for its own destroyed window never sees WM_QUIT.
+bool isWindowFilter(HWND filter) {
+    constexpr DWORD kErrorInvalidWindowHandle = 1400;
+    if (!filter || filter == reinterpret_cast<HWND>(-1) || detail::findWindow(filter)) return true;
+    detail::setLastErrorQuietly(kErrorInvalidWindowHandle);
+    return false;
+}
+
 bool inRange(UINT message, UINT first, UINT last) {
     return (first == 0 && last == 0) || (message >= first && message <= last);
 }
@@ -81,6 +90,7 @@ BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
     const HRESULT result = call("PeekMessageA", {hwndName(hWnd), dec(wMsgFilterMin),
                                                  dec(wMsgFilterMax), hex(wRemoveMsg)});
     if (FAILED(result) || !lpMsg) return FALSE;
+    if (!fake::isWindowFilter(hWnd)) return FALSE;
     return fake::nextMessage(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, wRemoveMsg & PM_REMOVE)
                ? TRUE
                : FALSE;
@@ -90,6 +100,7 @@ BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
     const HRESULT result =
         call("GetMessageA", {hwndName(hWnd), dec(wMsgFilterMin), dec(wMsgFilterMax)});
     if (FAILED(result) || !lpMsg) return -1;
+    if (!fake::isWindowFilter(hWnd)) return -1;
     if (fake::nextMessage(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, true))
         return lpMsg->message == WM_QUIT ? FALSE : TRUE;
     // Nothing will ever arrive: waiting would hang the test, so say so and fail.

@@ -21,6 +21,9 @@ constexpr DWORD kErrorTopLevelWithChildStyle = 1406;
 constexpr int kDefaultWidth = 640;
 constexpr int kDefaultHeight = 480;
 constexpr int kFocusWaitMilliseconds = 600;  // SDL's X11 backend holds focus events 200 ms
+constexpr WPARAM kVkF4 = 0x73;
+constexpr WPARAM kScClose = 0xF060;
+constexpr LPARAM kAltDownBit = LPARAM{1} << 29;
 
 struct Tables {
     std::map<std::string, std::shared_ptr<SdlWindowClass>> classes;  // by lower-case name
@@ -827,11 +830,19 @@ HWND WINAPI GetDlgItem(HWND hDlg, int nIDDlgItem) noexcept {
     return nullptr;
 }
 
-LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM) noexcept {
+LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) noexcept {
     switch (Msg) {
     case WM_NCCREATE:
     case WM_NCACTIVATE:
         return TRUE;
+    case WM_SYSKEYDOWN:
+        // Alt+F4 asks the window to close, as on Windows; a desktop that keeps the key for
+        // itself sends the close through the window manager instead.
+        if (wParam == kVkF4 && (lParam & kAltDownBit)) SendMessageA(hWnd, WM_SYSCOMMAND, kScClose, 0);
+        return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == kScClose) SendMessageA(hWnd, WM_CLOSE, 0, 0);
+        return 0;
     case WM_CLOSE:
         DestroyWindow(hWnd);
         return 0;

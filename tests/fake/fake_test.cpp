@@ -356,6 +356,20 @@ TEST_F(FakeDouble, QuitComesAfterWaitingMessagesAndPassesTheWindowFilter) {
                                         "PeekMessageA(hwnd1,0,0,0x00000001)"}));
 }
 
+TEST_F(FakeDouble, PeekingForADestroyedWindowFailsEvenWithAQuitPending) {
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    MSG msg{};
+    ASSERT_TRUE(PeekMessageA(&msg, window, 0, 0, PM_REMOVE));
+    DispatchMessageA(&msg);  // the default procedure destroys the window, which asks to quit
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_FALSE(PeekMessageA(&msg, window, 0, 0, PM_REMOVE));
+    EXPECT_EQ(GetLastError(), 1400u) << "ERROR_INVALID_WINDOW_HANDLE";
+    EXPECT_EQ(GetMessageA(&msg, window, 0, 0), -1);
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+        << "the thread's queue still holds the quit";
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+}
+
 TEST(FakeD3dx, MeshesAndTexturesStandForFiles) {
     fake::reset();
     auto* device = reinterpret_cast<IDirect3DDevice8*>(0x10);  // the D3DX double never calls it

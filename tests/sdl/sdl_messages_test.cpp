@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -89,8 +90,9 @@ protected:
         drain();
     }
 
-    void pushKey(SDL_Scancode scancode, SDL_Keycode sym, bool down) {
+    void pushKey(SDL_Scancode scancode, SDL_Keycode sym, bool down, Uint16 mod = KMOD_NONE) {
         SDL_Event event{};
+        event.key.keysym.mod = mod;
         event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         event.key.windowID = SDL_GetWindowID(sdlWindowFromHwnd(window));
         event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
@@ -129,6 +131,32 @@ TEST_F(SdlWindowMessages, KeyMessagesCarryTheScanCodeAndTranslateToCharacters) {
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_KEYUP));
     EXPECT_EQ(static_cast<DWORD>(msg.lParam), 0xC0140001u) << "released, was down";
     EXPECT_FALSE(TranslateMessage(&msg) == FALSE) << "a key message always counts as translated";
+}
+
+TEST_F(SdlWindowMessages, AltF4ThroughTheDefaultProcedureClosesTheWindow) {
+    auto dispatchAll = [this] {
+        MSG msg;
+        while (IsWindow(window) && PeekMessageA(&msg, window, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    };
+    sdl_test::takeReceived();
+    pushKey(SDL_SCANCODE_F4, SDLK_F4, true);
+    pushKey(SDL_SCANCODE_F4, SDLK_F4, false);
+    dispatchAll();
+    EXPECT_TRUE(IsWindow(window)) << "F4 alone does nothing";
+
+    pushKey(SDL_SCANCODE_LALT, SDLK_LALT, true, KMOD_LALT);
+    pushKey(SDL_SCANCODE_F4, SDLK_F4, true, KMOD_LALT);
+    dispatchAll();
+    EXPECT_FALSE(IsWindow(window));
+    const std::vector<std::string> log = sdl_test::takeReceived();
+    EXPECT_NE(std::find(log.begin(), log.end(), "WM_CLOSE"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "WM_DESTROY"), log.end());
+    MSG msg;
+    EXPECT_FALSE(PeekMessageA(&msg, window, 0, 0, PM_REMOVE)) << "a destroyed window has no messages to peek";
+    window = nullptr;
 }
 
 TEST_F(SdlWindowMessages, AWindowFilterLeavesOtherWindowsMessagesWaiting) {

@@ -271,6 +271,28 @@ TEST_F(Application, QuitMessageEndsTheLoopWithItsExitCode) {
     EXPECT_EQ(fake::liveObjects(), Lines{});
 }
 
+TEST_F(Application, AWindowClosedFromOutsideEndsTheGame) {
+    writeTypicalSettings();
+    // Alt+F4 or the window manager's close button during the third pass: the default
+    // procedure destroys the window, whose destruction asks to quit.
+    fake::doBefore("PeekMessageA", 3, [] { PostMessageA(appWindow, WM_CLOSE, 0, 0); });
+    EXPECT_EQ(run(), 0);
+    const Lines close = {"DispatchMessageA(hwnd1,WM_CLOSE,0,0)", "DefWindowProcA(hwnd1,WM_CLOSE,0,0)",
+                         "PostQuitMessage(0)"};
+    const Lines fromClose = fake::callsFrom("DispatchMessageA");
+    ASSERT_GE(fromClose.size(), close.size());
+    EXPECT_EQ(Lines(fromClose.begin(), fromClose.begin() + close.size()), close)
+        << "the window is destroyed within the dispatch";
+    EXPECT_EQ(fake::callsMatching({"PeekMessageA", "IsWindow"}),
+              (Lines{peek(), "IsWindow(hwnd1)", peek(), "IsWindow(hwnd1)", peek(), peek(),
+                     "IsWindow(hwnd1)", "PeekMessageA(null,18,18,0x00000001)"}))
+        << "the quit is taken from the thread's queue once the window is gone";
+    EXPECT_EQ(passCount, 3u) << "no frame step after the pass that closed the window";
+    EXPECT_TRUE(fake::messageBoxes().empty());
+    EXPECT_EQ(fake::calls().back(), "ShowCursor(1)") << "shut-down ran";
+    EXPECT_EQ(fake::liveObjects(), Lines{});
+}
+
 TEST_F(Application, EscapeGoesThroughTheWindowProcedureToQuit) {
     writeTypicalSettings();
     fake::setKey(DIK_ESCAPE, true);
@@ -296,8 +318,10 @@ TEST_F(Application, LostDeviceRunsResetInsteadOfTheFrameStep) {
     run();
 
     const Lines afterPresent = fake::callsFrom("Present");
-    const Lines outage = {"Present(null,null,null,null)", peek(), "TestCooperativeLevel()", peek(),
-                          "TestCooperativeLevel()", peek(), "TestCooperativeLevel()", "Reset(pp)"};
+    const std::string alive = "IsWindow(hwnd1)";  // after every pass that found no message
+    const Lines outage = {"Present(null,null,null,null)", peek(), alive, "TestCooperativeLevel()",
+                          peek(), alive, "TestCooperativeLevel()", peek(), alive,
+                          "TestCooperativeLevel()", "Reset(pp)"};
     ASSERT_GE(afterPresent.size(), outage.size());
     EXPECT_EQ(Lines(afterPresent.begin(), afterPresent.begin() + outage.size()), outage)
         << "no input, timing or drawing while the device is lost";
