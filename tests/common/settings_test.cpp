@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/test_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -93,14 +95,6 @@ Settings with(Settings s, void (*change)(Settings&)) {
 
 class SettingsFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::path(::testing::TempDir()) / (std::string("settings_") + info->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        path = (dir / "d3d.ini").string();
-    }
-    void TearDown() override { fs::remove_all(dir); }
 
     void writeFile(const std::string& bytes) const {
         std::ofstream out(path, std::ios::binary);
@@ -111,8 +105,9 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
-    fs::path dir;
-    std::string path;
+    TestFolder folder_{"settings", TestFolder::Enter::no};
+    fs::path dir = folder_.path();
+    std::string path = (dir / "d3d.ini").string();
 };
 
 struct ReadRow {

@@ -13,8 +13,9 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
-#include <unistd.h>
 #include <string>
+
+#include "tests/support/test_folder.h"
 
 // Each test runs in an empty temporary folder, since the tool saves into the working folder.
 class ConfigToolTest : public ::testing::Test {
@@ -24,17 +25,6 @@ protected:
         resetAdapterSurveyForLoad();
         resetConfigDialogForLoad();
         resetConfigToolForLoad();
-        previous_ = std::filesystem::current_path();
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("zandorconfig-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                   "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        std::filesystem::current_path(folder_);
-    }
-    ~ConfigToolTest() override {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(folder_);
     }
 
     // The bytes of d3d.ini in the working folder, or nothing when there is no such file.
@@ -46,8 +36,5 @@ protected:
         return bytes.str();
     }
 
-    std::filesystem::path folder_;
-
-private:
-    std::filesystem::path previous_;
+    TestFolder folder_{"zandorconfig"};
 };

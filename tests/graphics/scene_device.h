@@ -7,6 +7,7 @@
 #include "game/graphics/texture_set.h"
 #include "game/shell/app.h"
 #include "platform/fake/fake.h"
+#include "tests/shell/game_setup.h"
 
 // What the config tool writes for 800x600 in 32 bits on a capable adapter.
 inline Settings sceneSettings() {
@@ -32,15 +33,7 @@ inline const char* openGameWindow(const Settings& s) {
     fake::Adapter adapter = fake::defaultAdapter();
     adapter.modes.push_back({s.width, s.height, s.refreshRate, s.backBufferFormat});
     fake::setAdapters({adapter});
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = kWindowClassName;
-    if (RegisterClassA(&windowClass) == 0) return "RegisterClassA failed";
-    appInstance = windowClass.hInstance;
-    appWindow = CreateWindowExA(0, kWindowClassName, kWindowTitle, WS_OVERLAPPEDWINDOW, 0, 0, 640,
-                                480, nullptr, nullptr, appInstance, nullptr);
-    return appWindow == nullptr ? "CreateWindowExA failed" : nullptr;
+    return game_setup::openGameWindow();
 }
 
 // The same with the given settings in force, the device created and an empty log.

@@ -2,9 +2,7 @@
 // boxes and what shut-down then frees, and its draws in the drawn pass of each state.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "game/shell/controls.h"
 #include "game/shell/frame_step.h"
 #include "tests/graphics/scene_device.h"
+#include "tests/support/test_folder.h"
 
 namespace {
 
@@ -46,20 +45,6 @@ Calls operator+(Calls a, const Calls& b) {
 // Each test runs the game's own start-up in an empty folder of its own holding "d3d.ini".
 class SceneInGame : public ::testing::Test {
 protected:
-    SceneInGame() {
-        previous_ = std::filesystem::current_path();
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("zandor-scene-" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                   "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        std::filesystem::current_path(folder_);
-    }
-    ~SceneInGame() override {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(folder_);
-    }
     // Opens the window and writes the settings; the caller scripts failures, then runs start-up.
     void prepare(const Settings& s = sceneSettings()) {
         ASSERT_EQ(openGameWindow(s), nullptr);
@@ -72,8 +57,7 @@ protected:
         fake::clearLog();
     }
 
-    std::filesystem::path previous_;
-    std::filesystem::path folder_;
+    TestFolder folder_{"zandor-scene"};
 };
 
 TEST_F(SceneInGame, AStartUpFailureOfTheSceneIsBoxedAndShutDownFreesWhatWasMade) {

@@ -12,6 +12,7 @@
 #include "game/shell/frame_step.h"
 #include "platform/fake/fake.h"
 #include "tests/shell/game_setup.h"
+#include "tests/support/test_folder.h"
 
 namespace {
 
@@ -42,7 +43,6 @@ std::string peek() { return "PeekMessageA(hwnd1,0,0,0x00000001)"; }
 class Application : public ::testing::Test {
 protected:
     void SetUp() override {
-        game_setup::enterOwnDirectory();
         game_setup::freshGame();
     }
 
@@ -51,6 +51,8 @@ protected:
     }
 
     int run() { return runGame(GetModuleHandleA(nullptr)); }
+
+    TestFolder folder_{"zandor-game"};
 };
 
 TEST_F(Application, RegistersTheClassAndOpensTheWindowAsTabled) {

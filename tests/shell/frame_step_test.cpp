@@ -18,6 +18,7 @@
 #include "game/world/brick_wall.h"
 #include "platform/fake/fake.h"
 #include "tests/shell/game_setup.h"
+#include "tests/support/test_folder.h"
 
 namespace {
 
@@ -58,13 +59,14 @@ Lines after(const std::string& prefix) {
 class FrameStep : public ::testing::Test {
 protected:
     void SetUp() override {
-        game_setup::enterOwnDirectory();
         game_setup::freshGameWithWindow(game_setup::typicalSettings());
         ASSERT_EQ(writeSettings(game_setup::typicalSettings()), nullptr);
         runStartup();
         ASSERT_EQ(errorText, nullptr) << errorText;
         fake::clearLog();
     }
+
+    TestFolder folder_{"zandor-frame"};
 };
 
 // Start-up made the HUD's buffer vb1, the arena mesh1, the pool floor's buffer vb2, the

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -49,34 +48,29 @@ inline Settings typicalSettings() {
     return s;
 }
 
-// Tests run side by side, so each one that touches "d3d.ini" gets a folder of its own.
-inline void enterOwnDirectory() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                                      (std::string("zandor_") + info->test_suite_name() + "_" +
-                                       info->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::filesystem::current_path(dir);
-}
-
 // Everything back to load time, the double included.
 inline void freshGame() {
     fake::reset();
     resetGameForLoad();
 }
 
-// A fresh game whose window exists as start-up leaves it, with `chosen` as its settings.
-inline void freshGameWithWindow(const Settings& chosen) {
-    freshGame();
+// The game's window class and window as the program opens them. Returns null, or what failed.
+inline const char* openGameWindow() {
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = windowProc;
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.lpszClassName = kWindowClassName;
-    RegisterClassA(&windowClass);
+    if (RegisterClassA(&windowClass) == 0) return "RegisterClassA failed";
     appInstance = windowClass.hInstance;
     appWindow = CreateWindowExA(0, kWindowClassName, kWindowTitle, WS_OVERLAPPEDWINDOW, 0, 0, 640,
                                 480, nullptr, nullptr, appInstance, nullptr);
+    return appWindow == nullptr ? "CreateWindowExA failed" : nullptr;
+}
+
+// A fresh game whose window exists as start-up leaves it, with `chosen` as its settings.
+inline void freshGameWithWindow(const Settings& chosen) {
+    freshGame();
+    ASSERT_EQ(openGameWindow(), nullptr);
     settings = chosen;
     fake::clearLog();
 }
