@@ -61,33 +61,37 @@ bool windowGone(WPARAM& exitCode) {
     return true;
 }
 
-// One message at most, then one frame step or, while the device is lost, one reset attempt.
-// Nothing here waits. Returns the wParam of the last message retrieved.
+// Returns the wParam of the last message retrieved.
 WPARAM runMainLoop() {
     WPARAM lastWParam = 0;
-    for (;;) {
-        MSG message{};
-        if (PeekMessageA(&message, appWindow, 0, 0, PM_REMOVE)) {
-            lastWParam = message.wParam;
-            if (message.message == WM_QUIT) break;
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        } else if (windowGone(lastWParam)) {
-            break;
-        }
-        if (deviceLost) {
-            keepFirstFailure(resetDevice());
-            if (errorText != nullptr) reportError("Reset Error");
-        } else {
-            keepFirstFailure(frameStep());
-            if (errorText != nullptr) reportError("Run-Time Error");
-        }
-        if (errorText != nullptr) break;
+    while (runMainLoopPass(lastWParam)) {
     }
     return lastWParam;
 }
 
 }  // namespace
+
+// One message at most, then one frame step or, while the device is lost, one reset attempt.
+// Nothing here waits.
+bool runMainLoopPass(WPARAM& lastWParam) {
+    MSG message{};
+    if (PeekMessageA(&message, appWindow, 0, 0, PM_REMOVE)) {
+        lastWParam = message.wParam;
+        if (message.message == WM_QUIT) return false;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    } else if (windowGone(lastWParam)) {
+        return false;
+    }
+    if (deviceLost) {
+        keepFirstFailure(resetDevice());
+        if (errorText != nullptr) reportError("Reset Error");
+    } else {
+        keepFirstFailure(frameStep());
+        if (errorText != nullptr) reportError("Run-Time Error");
+    }
+    return errorText == nullptr;
+}
 
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_DESTROY) {

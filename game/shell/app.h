@@ -19,6 +19,9 @@ int runGame(HINSTANCE instance);
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void runStartup();
 void runShutdown();
+// One pass of the main loop. False once the loop is over: the quit came, the window is gone,
+// or a failure was shown (errorText). `lastWParam` follows the messages retrieved.
+bool runMainLoopPass(WPARAM& lastWParam);
 
 // Puts every game variable back to its value at program load, so that a test can run the
 // program's start-up again in the same process.

@@ -169,19 +169,13 @@ bool runReplay(const ReplayOptions& options, const ReplayScript& script, std::FI
     }
 
     ScriptedInput input(script);
+    WPARAM lastWParam = 0;
     for (;;) {
         const std::uint32_t pass = passCount;
         fake::setTime(clockAt(pass, options.passMicroseconds));
         input.applyPass(pass);
-        MSG message{};
-        if (PeekMessageA(&message, appWindow, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) break;
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-        errorText = deviceLost ? resetDevice() : frameStep();
-        if (errorText != nullptr) {
-            error = std::string("the game stopped: ") + errorText;
+        if (!runMainLoopPass(lastWParam)) {
+            if (errorText != nullptr) error = std::string("the game stopped: ") + errorText;
             break;
         }
         if (pass % options.traceEvery == 0) {
