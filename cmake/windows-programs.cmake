@@ -11,12 +11,9 @@ function(zandor_windows_program name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZANDOR_RUN_DIR})
 endfunction()
 
-# The game links once every unit its code calls into is in the tree.
-if(ZANDOR_GAME_COMPLETE)
-  zandor_windows_program(zandor zandor_game platform_d3dx)
-  target_sources(zandor PRIVATE ${PROJECT_SOURCE_DIR}/game/main.cpp
-                                ${PROJECT_SOURCE_DIR}/platform/win32/resources.rc)
-endif()
+zandor_windows_program(zandor zandor_game platform_d3dx)
+target_sources(zandor PRIVATE ${PROJECT_SOURCE_DIR}/game/main.cpp
+                              ${PROJECT_SOURCE_DIR}/platform/win32/resources.rc)
 zandor_windows_program(zandorconfig zandor_config_lib)
 target_sources(zandorconfig PRIVATE ${PROJECT_SOURCE_DIR}/config/main.cpp)
 
@@ -37,11 +34,9 @@ add_executable(win32_probe ${PROJECT_SOURCE_DIR}/tests/wine/win32_probe.cpp)
 target_link_options(win32_probe PRIVATE -static -static-libgcc -static-libstdc++)
 
 # The game's scene timed from inside (bench/scene), for the comparison with the native build.
-if(ZANDOR_GAME_COMPLETE)
-  zandor_windows_program(zandor-scene-run zandor_game platform_d3dx psapi)
-  target_sources(zandor-scene-run PRIVATE ${PROJECT_SOURCE_DIR}/bench/scene/scene_run.cpp)
-  set_target_properties(zandor-scene-run PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-endif()
+zandor_windows_program(zandor-scene-run zandor_game platform_d3dx psapi)
+target_sources(zandor-scene-run PRIVATE ${PROJECT_SOURCE_DIR}/bench/scene/scene_run.cpp)
+set_target_properties(zandor-scene-run PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 # The Direct3D 8 conformance cases (tests/conformance) on the real Direct3D 8, to be run under
 # Wine as a second implementation (docs/wine.md); GoogleTest is built from the sources Debian
