@@ -236,6 +236,7 @@ game_comes_back_after_focus_loss)
   save_with_windows_config "$dir"
   step="game loses the focus"
   start "$dir" zandor.exe
+  pid=$last_pid
   probe wait "Tidra Zandor" 30 >/dev/null || fail "expected the window \"Tidra Zandor\", got none"
   wait_for_scene 256 60
   focus "Tidra Zandor" windows
@@ -259,9 +260,27 @@ game_comes_back_after_focus_loss)
   import -window root "$second"
   changed=$(compare -metric AE "$first" "$second" null: 2>&1 | awk '{print ($1 > 0) ? "yes" : "no"}' || true)
   [[ $changed == yes ]] || fail "expected the game to draw on after coming back, got an unchanged screen"
-  # The case ends the game itself: its keyboard is not acquired again after the loss, so
-  # Escape no longer reaches it, and once its window is closed the loop, which asks only that
-  # window for messages, never sees the WM_QUIT.
+  # The keyboard is taken again although Wine reports it not acquired rather than lost.
+  step="keys work again"
+  press Escape
+  wait_for_exit "$pid" 20
+  [[ $code == 0 ]] || fail "expected Escape to end the game with 0 after the focus came back, got $code"
+  ;;
+
+# Alt+F4 closes the game window through the default window procedure; the game ends with 0
+# rather than running on without its window.
+game_ends_when_its_window_is_closed)
+  dir=$(unpack game)
+  save_with_windows_config "$dir"
+  step="Alt+F4"
+  start "$dir" zandor.exe
+  pid=$last_pid
+  probe wait "Tidra Zandor" 30 >/dev/null || fail "expected the window \"Tidra Zandor\", got none"
+  wait_for_scene 256 60
+  focus "Tidra Zandor" windows
+  xdotool keydown alt key F4 keyup alt
+  wait_for_exit "$pid" 20
+  [[ $code == 0 ]] || fail "expected the game to end with 0 after Alt+F4, got $code"
   ;;
 
 windows_settings_start_the_linux_game)
