@@ -239,9 +239,6 @@ BOOL GlDevice::ShowCursor(BOOL) noexcept {
 HRESULT GlDevice::CreateAdditionalSwapChain(D3DPRESENT_PARAMETERS*, IDirect3DSwapChain8**) noexcept {
     return unsupported("IDirect3DDevice8::CreateAdditionalSwapChain");
 }
-HRESULT GlDevice::GetBackBuffer(UINT, D3DBACKBUFFER_TYPE, IDirect3DSurface8**) noexcept {
-    return unsupported("IDirect3DDevice8::GetBackBuffer");
-}
 HRESULT GlDevice::GetRasterStatus(D3DRASTER_STATUS*) noexcept {
     return unsupported("IDirect3DDevice8::GetRasterStatus");
 }
@@ -263,9 +260,6 @@ HRESULT GlDevice::CreateRenderTarget(UINT, UINT, D3DFORMAT, D3DMULTISAMPLE_TYPE,
 HRESULT GlDevice::CreateDepthStencilSurface(UINT, UINT, D3DFORMAT, D3DMULTISAMPLE_TYPE,
                                             IDirect3DSurface8**) noexcept {
     return unsupported("IDirect3DDevice8::CreateDepthStencilSurface");
-}
-HRESULT GlDevice::CopyRects(IDirect3DSurface8*, const RECT*, UINT, IDirect3DSurface8*, const POINT*) noexcept {
-    return unsupported("IDirect3DDevice8::CopyRects");
 }
 HRESULT GlDevice::UpdateTexture(IDirect3DBaseTexture8*, IDirect3DBaseTexture8*) noexcept {
     return unsupported("IDirect3DDevice8::UpdateTexture");

@@ -28,6 +28,7 @@ namespace platform_gl {
 class GlTexture;
 class GlVertexBuffer;
 class GlIndexBuffer;
+class GlSurface;
 
 constexpr UINT kRenderStateCount = 256;
 constexpr UINT kStageStateCount = 32;
@@ -76,6 +77,12 @@ public:
     void forget(GlTexture* texture) noexcept;
     void forget(GlVertexBuffer* buffer) noexcept;
     void forget(GlIndexBuffer* buffer) noexcept;
+    void forget(GlSurface* surface) noexcept;
+    // Texels of a rectangle of the back buffer in `format`'s memory layout, rows `pitch` bytes
+    // apart, and back; the format is the back buffer's. False when the window is gone.
+    bool readBackBuffer(const RECT& rect, const GlTextureFormat& format, BYTE* bits, UINT pitch) noexcept;
+    bool writeBackBuffer(const RECT& rect, POINT at, const GlTextureFormat& format, const BYTE* bits,
+                         UINT pitch) noexcept;
     bool lost() const noexcept { return lost_; }
     // After a GL texture binding the device did not make itself.
     void forgetTextureBinding() noexcept { boundTextures_.fill(~GLuint(0)); }
@@ -227,6 +234,7 @@ private:
     bool lost_ = false;
     bool inScene_ = false;
     int defaultPoolResources_ = 0;
+    GlSurface* backBuffer_ = nullptr;  // while GetBackBuffer's surface is referenced
 
     GlDeviceState state_;
     GlBackBuffers targets_;

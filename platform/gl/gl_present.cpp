@@ -244,7 +244,9 @@ void GlDevice::readFrame(GLuint framebuffer, int width, int height, bool topFirs
 
 HRESULT GlDevice::GetFrontBuffer(IDirect3DSurface8* pDestSurface) noexcept {
     auto* surface = static_cast<GlSurface*>(pDestSurface);
-    if (!surface || surface->format().format != D3DFMT_A8R8G8B8) return D3DERR_INVALIDCALL;
+    if (!surface || surface->device() != this || surface->kind() != GlSurface::Kind::Image ||
+        surface->format().format != D3DFMT_A8R8G8B8 || surface->locked())
+        return D3DERR_INVALIDCALL;
     int width = int(surface->width()), height = int(surface->height());
     if (!makeCurrent()) return D3DERR_INVALIDCALL;
     GLuint front = targets_.framebuffer[1 - targets_.back];

@@ -1,4 +1,5 @@
-// Image surfaces: lockable system memory, the destination of GetFrontBuffer.
+// Surfaces: lockable system-memory image surfaces (CreateImageSurface, the destination of
+// GetFrontBuffer and CopyRects) and the back buffer as GetBackBuffer hands it out.
 #pragma once
 
 #include "platform/gl/gl_device.h"
@@ -9,7 +10,13 @@ namespace platform_gl {
 
 class GlSurface final : public IDirect3DSurface8 {
 public:
-    GlSurface(GlDevice* device, const GlTextureFormat& format, UINT width, UINT height) noexcept;
+    enum class Kind {
+        Image,       // SYSTEMMEM, always lockable, its texels in bytes_
+        BackBuffer,  // DEFAULT render target: the device's current back buffer; lockable only
+                     // with D3DPRESENTFLAG_LOCKABLE_BACKBUFFER, bytes_ held while locked
+    };
+    GlSurface(GlDevice* device, Kind kind, const GlTextureFormat& format, UINT width, UINT height,
+              bool lockable) noexcept;
     bool allocate() noexcept;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObj) noexcept override;
@@ -27,19 +34,25 @@ public:
                                        DWORD Flags) noexcept override;
     HRESULT STDMETHODCALLTYPE UnlockRect() noexcept override;
 
+    Kind kind() const noexcept { return kind_; }
+    GlDevice* device() const noexcept { return device_; }
     const GlTextureFormat& format() const noexcept { return format_; }
     UINT width() const noexcept { return width_; }
     UINT height() const noexcept { return height_; }
     UINT pitch() const noexcept { return pitch_; }
+    bool locked() const noexcept { return locked_; }
     BYTE* bits() noexcept { return bytes_.data(); }
 
 private:
     ~GlSurface();
     GlDevice* const device_;
+    const Kind kind_;
     const GlTextureFormat& format_;
     const UINT width_, height_, pitch_;
+    const bool lockable_;
     std::vector<BYTE> bytes_;
     bool locked_ = false;
+    bool readOnly_ = false;
     ULONG refs_ = 1;
 };
 

@@ -24,7 +24,7 @@ protected:
 TEST_P(BackBufferFormats, ClearColourIsQuantisedToTheFormat) {
     SKIP_WITHOUT_DEVICE();
     frame(GetParam().clear, [] {});
-    expectProbes(Readback(device_), {{320, 240, GetParam().want}, {10, 10, GetParam().want}}, 0, GetParam().name);
+    expectProbes(shot_, {{320, 240, GetParam().want}, {10, 10, GetParam().want}}, 0, GetParam().name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, BackBufferFormats, ::testing::ValuesIn(kFormatRows),

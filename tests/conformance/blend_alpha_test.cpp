@@ -44,7 +44,7 @@ TEST_F(BlendAlpha, BlendFactorsFollowDirect3DsEquations) {
             ASSERT_EQ(device_->SetRenderState(D3DRS_DESTBLEND, row.destination), D3D_OK);
             drawUp(D3DPT_TRIANGLELIST, colourQuad(100, 100, 540, 380, 0.5f, 0x80808080), kColourFvf);
         });
-        expectProbes(Readback(device_), {{320, 240, grey(row.want)}, {50, 50, 0x999999}}, 1, row.name);
+        expectProbes(shot_, {{320, 240, grey(row.want)}, {50, 50, 0x999999}}, 1, row.name);
     }
 }
 
@@ -62,7 +62,7 @@ TEST_F(BlendAlpha, BlendStaysAsSetAcrossDraws) {
         drawUp(D3DPT_TRIANGLELIST, colourQuad(320, 240, 640, 480, 0.5f, 0xFF808080), kColourFvf);
     });
     D3DCOLOR blended = grey(kSource * kSource + kDestination * kDestination);
-    expectProbes(Readback(device_), {{160, 240, blended}, {480, 120, 0x808080}, {480, 360, blended}}, 1,
+    expectProbes(shot_, {{160, 240, blended}, {480, 120, 0x808080}, {480, 360, blended}}, 1,
                  "blend off and on again");
 }
 
@@ -92,7 +92,7 @@ TEST_F(BlendAlpha, AlphaTestCutsTheColourKeyedTexels) {
             ASSERT_EQ(device_->SetRenderState(D3DRS_ALPHAREF, row.reference), D3D_OK);
             drawUp(D3DPT_TRIANGLELIST, texturedQuad(0, 0, 640, 480, 0.5f, 0xFFFFFFFF, 0, 0, 1, 1), kTexturedFvf);
         });
-        Readback shot(device_);
+        const Readback& shot = shot_;
         std::vector<Probe> probes;
         for (int k = 0; k < 4; ++k) probes.push_back({80 + 160 * k, 240, row.columns[k]});
         expectProbes(shot, probes, 0, row.name);

@@ -19,10 +19,7 @@ TEST_F(ClearPresent, ClearColourIsWhatThePresentedFrameShows) {
     // The game's sky blue, then colours with full and empty channels.
     for (D3DCOLOR colour : {0x0099B2FFu, 0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFFFFFFFFu}) {
         frame(colour, [] {});
-        Readback shot(device_);
-        ASSERT_EQ(shot.result(), D3D_OK);
-        expectProbes(shot, grid(colour), 0, hex(colour).c_str());
-        EXPECT_EQ(shot.at(0, 0) >> 24, 0xFFu) << "alpha of an X8R8G8B8 front buffer reads opaque";
+        expectProbes(shot_, grid(colour), 0, hex(colour).c_str());
     }
 }
 
@@ -31,10 +28,7 @@ TEST_F(ClearPresent, ClearRectanglesStopAtTheirEdges) {
     ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0x00FF0000, 1.0f, 0), D3D_OK);
     D3DRECT rects[] = {{100, 100, 200, 150}, {600, 400, 700, 500}};  // the second runs off the target
     ASSERT_EQ(device_->Clear(2, rects, D3DCLEAR_TARGET, 0x000000FF, 1.0f, 0), D3D_OK);
-    ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-    Readback shot(device_);
-    ASSERT_EQ(shot.result(), D3D_OK);
-    expectProbes(shot,
+    expectProbes(Readback::backBuffer(device_),
                  {{100, 100, 0x0000FF}, {199, 149, 0x0000FF}, {99, 100, 0xFF0000}, {100, 99, 0xFF0000},
                   {200, 149, 0xFF0000}, {199, 150, 0xFF0000}, {600, 400, 0x0000FF}, {639, 479, 0x0000FF},
                   {599, 400, 0xFF0000}, {320, 240, 0xFF0000}},
@@ -45,9 +39,11 @@ TEST_F(ClearPresent, FrontBufferHoldsTheLastPresentedFrame) {
     SKIP_WITHOUT_DEVICE();
     frame(0x00FF0000, [] {});
     ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0x0000FF00, 1.0f, 0), D3D_OK);
-    expectProbes(Readback(device_), grid(0xFF0000), 0, "green drawn, not presented");
+    expectProbes(Readback::frontBuffer(device_), grid(0xFF0000), 0, "green drawn, not presented");
     ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-    expectProbes(Readback(device_), grid(0x00FF00), 0, "green presented");
+    Readback front = Readback::frontBuffer(device_);
+    expectProbes(front, grid(0x00FF00), 0, "green presented");
+    EXPECT_EQ(front.at(0, 0) >> 24, 0xFFu) << "alpha of an X8R8G8B8 front buffer reads opaque";
 }
 
 TEST_F(ClearPresent, ScenesPairAndDrawsNeedOne) {

@@ -1,6 +1,7 @@
 // The conformance cases' windows, device fixture, vertices and readback.
 #include "tests/conformance/conformance.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -85,25 +86,94 @@ D3DPRESENT_PARAMETERS gameParameters(UINT width, UINT height, D3DFORMAT format) 
     return p;
 }
 
-Readback::Readback(IDirect3DDevice8* device, UINT width, UINT height) : width_(width), height_(height) {
-    IDirect3DSurface8* surface = nullptr;
-    result_ = device->CreateImageSurface(width, height, D3DFMT_A8R8G8B8, &surface);
-    if (FAILED(result_)) return;
-    result_ = device->GetFrontBuffer(surface);
-    D3DLOCKED_RECT locked{};
-    if (SUCCEEDED(result_)) result_ = surface->LockRect(&locked, nullptr, D3DLOCK_READONLY);
-    if (SUCCEEDED(result_)) {
-        pixels_.resize(std::size_t(width) * height);
-        for (UINT y = 0; y < height; ++y) {
-            const auto* row = reinterpret_cast<const BYTE*>(locked.pBits) + std::size_t(y) * locked.Pitch;
-            for (UINT x = 0; x < width; ++x) {
+bool Readback::fail(HRESULT result, const char* call) {
+    result_ = result;
+    failedCall_ = call;
+    pixels_.clear();
+    return false;
+}
+
+bool Readback::take(const D3DLOCKED_RECT& locked, D3DFORMAT format) {
+    // 5- and 6-bit channels widen as hardware does: the top bits repeat below.
+    auto widen5 = [](unsigned v) { return (v << 3) | (v >> 2); };
+    auto widen6 = [](unsigned v) { return (v << 2) | (v >> 4); };
+    pixels_.resize(std::size_t(width_) * height_);
+    for (UINT y = 0; y < height_; ++y) {
+        const auto* row = static_cast<const BYTE*>(locked.pBits) + std::size_t(y) * locked.Pitch;
+        for (UINT x = 0; x < width_; ++x) {
+            D3DCOLOR& pixel = pixels_[std::size_t(y) * width_ + x];
+            if (format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8) {
                 const BYTE* p = row + 4 * x;  // B, G, R, A
-                pixels_[std::size_t(y) * width + x] = D3DCOLOR_ARGB(p[3], p[2], p[1], p[0]);
+                pixel = D3DCOLOR_ARGB(p[3], p[2], p[1], p[0]);
+                continue;
             }
+            unsigned w = unsigned(row[2 * x]) | unsigned(row[2 * x + 1]) << 8;
+            if (format == D3DFMT_R5G6B5)
+                pixel = D3DCOLOR_ARGB(0xFF, widen5(w >> 11), widen6((w >> 5) & 0x3F), widen5(w & 0x1F));
+            else if (format == D3DFMT_X1R5G5B5)
+                pixel = D3DCOLOR_ARGB(0xFF, widen5((w >> 10) & 0x1F), widen5((w >> 5) & 0x1F), widen5(w & 0x1F));
+            else
+                return fail(E_NOTIMPL, "a back buffer format the readback does not know");
         }
+    }
+    result_ = D3D_OK;
+    failedCall_.clear();
+    return true;
+}
+
+Readback Readback::backBuffer(IDirect3DDevice8* device) {
+    Readback shot;
+    IDirect3DSurface8* back = nullptr;
+    IDirect3DSurface8* copy = nullptr;
+    D3DSURFACE_DESC desc{};
+    HRESULT hr = device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back);
+    if (FAILED(hr)) {
+        shot.fail(hr, "GetBackBuffer");
+        return shot;
+    }
+    if (FAILED(hr = back->GetDesc(&desc))) {
+        shot.fail(hr, "GetDesc of the back buffer");
+    } else if (FAILED(hr = device->CreateImageSurface(desc.Width, desc.Height, desc.Format, &copy))) {
+        shot.fail(hr, "CreateImageSurface in the back buffer's format");
+    } else if (FAILED(hr = device->CopyRects(back, nullptr, 0, copy, nullptr))) {
+        shot.fail(hr, "CopyRects from the back buffer");
+    } else {
+        D3DLOCKED_RECT locked{};
+        if (FAILED(hr = copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+            shot.fail(hr, "LockRect of the copy");
+        } else {
+            shot.width_ = desc.Width;
+            shot.height_ = desc.Height;
+            shot.take(locked, desc.Format);
+            copy->UnlockRect();
+        }
+    }
+    if (copy) copy->Release();
+    back->Release();
+    return shot;
+}
+
+Readback Readback::frontBuffer(IDirect3DDevice8* device, UINT width, UINT height) {
+    Readback shot;
+    IDirect3DSurface8* surface = nullptr;
+    HRESULT hr = device->CreateImageSurface(width, height, D3DFMT_A8R8G8B8, &surface);
+    if (FAILED(hr)) {
+        shot.fail(hr, "CreateImageSurface");
+        return shot;
+    }
+    D3DLOCKED_RECT locked{};
+    if (FAILED(hr = device->GetFrontBuffer(surface))) {
+        shot.fail(hr, "GetFrontBuffer");
+    } else if (FAILED(hr = surface->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+        shot.fail(hr, "LockRect of the front buffer's copy");
+    } else {
+        shot.width_ = width;
+        shot.height_ = height;
+        shot.take(locked, D3DFMT_A8R8G8B8);
         surface->UnlockRect();
     }
     surface->Release();
+    return shot;
 }
 
 D3DCOLOR Readback::at(int x, int y) const {
@@ -126,6 +196,11 @@ std::string hex(D3DCOLOR colour) {
 }
 
 void expectProbes(const Readback& shot, const std::vector<Probe>& probes, int tolerance, const char* row) {
+    if (shot.result() != D3D_OK) {
+        ADD_FAILURE() << row << ": nothing to probe, " << shot.failedCall() << " failed with "
+                      << hex(D3DCOLOR(shot.result()));
+        return;
+    }
     for (const Probe& p : probes) {
         D3DCOLOR got = shot.at(p.x, p.y);
         EXPECT_TRUE(colorNear(got, p.want, tolerance))
@@ -164,7 +239,90 @@ D3DMATRIX perspective(float fovY, float aspect, float nearZ, float farZ) {
     return m;
 }
 
+Implementation currentImplementation() {
+#ifdef _WIN32
+    // Wine's ntdll exports its version; Windows' does not.
+    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version") ? Implementation::Wine : Implementation::Windows;
+#else
+    return Implementation::OpenGlDevice;
+#endif
+}
+
+const char* implementationName(Implementation implementation) {
+    switch (implementation) {
+    case Implementation::OpenGlDevice: return "our OpenGL device";
+    case Implementation::Wine: return "Wine";
+    case Implementation::Windows: return "Windows";
+    }
+    return "?";
+}
+
+namespace {
+
+std::string currentTestName() {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::string(info->test_suite_name()) + "." + info->name();
+}
+
+std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+}  // namespace
+
+void ConformanceTest::SetUp() {
+    std::string name = currentTestName();
+    Implementation here = currentImplementation();
+    for (const AllowedDifference& difference : kAllowedDifferences)
+        if (difference.on == here && name == difference.test) allowed_.push_back(&difference);
+    if (allowed_.empty()) return;
+    intercepted_ = std::make_unique<::testing::TestPartResultArray>();
+    reporter_ = std::make_unique<::testing::ScopedFakeTestPartResultReporter>(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, intercepted_.get());
+}
+
+void ConformanceTest::TearDown() {
+    if (!reporter_) return;
+    reporter_.reset();
+    std::vector<int> shown(allowed_.size(), 0);
+    std::vector<std::string> example(allowed_.size());
+    const char* skipped = nullptr;
+    for (int i = 0; i < intercepted_->size(); ++i) {
+        const ::testing::TestPartResult& result = intercepted_->GetTestPartResult(i);
+        if (result.skipped()) skipped = result.message();
+        if (!result.failed()) continue;
+        std::string message = result.message();
+        std::size_t k = 0;
+        while (k < allowed_.size() && allowed_[k]->row && message.find(allowed_[k]->row) == std::string::npos) ++k;
+        if (k < allowed_.size()) {
+            if (shown[k]++ == 0) example[k] = firstLine(message);
+            continue;
+        }
+        ADD_FAILURE_AT(result.file_name() ? result.file_name() : "?", std::max(result.line_number(), 0)) << message;
+    }
+    std::string reasons;
+    for (std::size_t k = 0; k < allowed_.size(); ++k) {
+        const AllowedDifference& difference = *allowed_[k];
+        std::string what = difference.row ? std::string("row \"") + difference.row + "\"" : std::string("the case");
+        if (shown[k] == 0) {
+            if (!skipped)
+                ADD_FAILURE() << what << " is an allowed difference on " << implementationName(difference.on)
+                              << " but passes there: take it out of allowed_differences.cpp (" << difference.reason
+                              << ")";
+            continue;
+        }
+        std::printf("[ ALLOWED  ] %s, %s: %d check(s) differ on %s, e.g. %s\n             reason: %s\n",
+                    currentTestName().c_str(), what.c_str(), shown[k], implementationName(difference.on),
+                    example[k].c_str(), difference.reason);
+        reasons += (reasons.empty() ? "" : "; ") + what + ": " + difference.reason;
+    }
+    if (!reasons.empty()) RecordProperty("allowed_differences", reasons);
+    intercepted_.reset();
+    allowed_.clear();
+    if (skipped) GTEST_SKIP() << skipped;
+}
+
 void DeviceTest::SetUp() {
+    ConformanceTest::SetUp();
     d3d_ = Direct3DCreate8(D3D_SDK_VERSION);
     if (!d3d_) {
         skip_ = "no Direct3D 8: Direct3DCreate8 returned null (no display or no OpenGL 3.3)";
@@ -184,6 +342,8 @@ void DeviceTest::SetUp() {
 }
 
 void DeviceTest::TearDown() {
+    ConformanceTest::TearDown();
+    shot_ = Readback();
     for (auto it = owned_.rbegin(); it != owned_.rend(); ++it) (*it)->Release();
     owned_.clear();
     if (device_) {
@@ -202,6 +362,7 @@ void DeviceTest::frame(D3DCOLOR clear, const std::function<void()>& draw) {
     ASSERT_EQ(device_->BeginScene(), D3D_OK);
     draw();
     ASSERT_EQ(device_->EndScene(), D3D_OK);
+    shot_ = Readback::backBuffer(device_);
     ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
 }
 

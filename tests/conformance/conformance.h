@@ -5,9 +5,11 @@
 #include <d3d8.h>
 #include <windows.h>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,16 +42,28 @@ bool waitFor(const std::function<bool()>& done);
 D3DPRESENT_PARAMETERS gameParameters(UINT width = kWidth, UINT height = kHeight,
                                      D3DFORMAT format = D3DFMT_X8R8G8B8);
 
-// The front buffer read back through CreateImageSurface + GetFrontBuffer + LockRect.
+// A picture read back into memory as 0xAARRGGBB pixels, with the call that failed if any.
 class Readback {
 public:
-    Readback(IDirect3DDevice8* device, UINT width = kWidth, UINT height = kHeight);
+    Readback() = default;
+    // The back buffer, before Present: GetBackBuffer + CreateImageSurface of the back buffer's
+    // format + CopyRects + LockRect. Legal on every Direct3D 8 and what drawing cases read.
+    static Readback backBuffer(IDirect3DDevice8* device);
+    // The last presented frame: CreateImageSurface (A8R8G8B8) + GetFrontBuffer + LockRect, for
+    // the cases about presentation itself.
+    static Readback frontBuffer(IDirect3DDevice8* device, UINT width = kWidth, UINT height = kHeight);
     HRESULT result() const { return result_; }
-    // 0xAARRGGBB of pixel (x, y), y from the top.
+    // The call that failed, empty when the read succeeded.
+    const std::string& failedCall() const { return failedCall_; }
+    // 0xAARRGGBB of pixel (x, y), y from the top; 0xDEADBEEF outside or after a failed read.
     D3DCOLOR at(int x, int y) const;
 
 private:
+    bool fail(HRESULT result, const char* call);
+    // Rows of a locked surface of `format` into pixels_; false for a format it cannot read.
+    bool take(const D3DLOCKED_RECT& locked, D3DFORMAT format);
     HRESULT result_ = E_FAIL;
+    std::string failedCall_ = "nothing read";
     UINT width_ = 0, height_ = 0;
     std::vector<D3DCOLOR> pixels_;
 };
@@ -63,7 +77,8 @@ struct Probe {
     D3DCOLOR want;
 };
 
-// Every probe within tolerance, failures naming the row, the position, expected and got.
+// Every probe within tolerance, failures naming the row, the position, expected and got; a
+// failed read is one failure naming the call.
 void expectProbes(const Readback& shot, const std::vector<Probe>& probes, int tolerance,
                   const char* row);
 
@@ -99,15 +114,48 @@ D3DMATRIX identityMatrix();
 // A left-handed perspective projection of the game's shape (w-friendly: _34 = 1, _44 = 0).
 D3DMATRIX perspective(float fovY, float aspect, float nearZ, float farZ);
 
+// The Direct3D 8 the cases run on: our OpenGL device (the Linux build), Wine's (the Windows
+// build under Wine) or Windows' own.
+enum class Implementation { OpenGlDevice, Wine, Windows };
+Implementation currentImplementation();
+const char* implementationName(Implementation implementation);
+
+// A case, or one row of it, whose result may differ on one implementation, with the reason by
+// the Direct3D 8 rules; the table is allowed_differences.cpp. Such a case still runs there: its
+// failures are set aside with the reason when they belong to the listed row, reported as ever
+// when they do not, and a listed difference that no longer shows fails the case, so the table
+// stays true.
+struct AllowedDifference {
+    Implementation on;
+    const char* test;    // "Suite.Name" as GoogleTest names the case
+    const char* row;     // text every failure of the row carries (its name), null: the whole case
+    const char* reason;  // one line
+};
+extern const std::vector<AllowedDifference> kAllowedDifferences;
+
+// The base of every conformance fixture: applies the allowed differences of the running case.
+class ConformanceTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    // Judges the failures set aside; a fixture calls it before its own checks at teardown.
+    void TearDown() override;
+
+private:
+    std::vector<const AllowedDifference*> allowed_;
+    std::unique_ptr<::testing::TestPartResultArray> intercepted_;
+    std::unique_ptr<::testing::ScopedFakeTestPartResultReporter> reporter_;
+};
+
 // A fixture with a full-screen 640x480 device on a window of its own, or the reason why not.
-class DeviceTest : public ::testing::Test {
+class DeviceTest : public ConformanceTest {
 protected:
     void SetUp() override;
     void TearDown() override;
     // The parameters SetUp creates the device with; a fixture may change them in its constructor.
     D3DPRESENT_PARAMETERS parameters_ = gameParameters();
 
-    // Clear, BeginScene, `draw`, EndScene, Present; each must succeed.
+    // Clear, BeginScene, `draw`, EndScene, the back buffer read into shot_, Present; each call
+    // must succeed.
     void frame(D3DCOLOR clear, const std::function<void()>& draw);
     template <class Vertex>
     void drawUp(D3DPRIMITIVETYPE type, const std::vector<Vertex>& vertices, DWORD fvf) {
@@ -131,6 +179,7 @@ protected:
     }
 
     std::string skip_;
+    Readback shot_;  // the back buffer of the last frame(), as it was presented
     TestWindow window_;
     IDirect3D8* d3d_ = nullptr;
     IDirect3DDevice8* device_ = nullptr;

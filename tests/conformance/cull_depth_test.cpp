@@ -37,7 +37,7 @@ TEST_F(CullDepth, CullModesJudgeWindingOnScreen) {
             drawUp(D3DPT_TRIANGLELIST, colourQuad(40, 40, 300, 440, 0.5f, 0xFFFF0000), kColourFvf);
             drawUp(D3DPT_TRIANGLELIST, reversed(colourQuad(340, 40, 600, 440, 0.5f, 0xFF00FF00)), kColourFvf);
         });
-        expectProbes(Readback(device_), {{170, 240, row.left}, {470, 240, row.right}}, 0, row.name);
+        expectProbes(shot_, {{170, 240, row.left}, {470, 240, row.right}}, 0, row.name);
     }
 }
 
@@ -69,7 +69,7 @@ TEST_F(CullDepth, ZTestOrdersOverlappingQuads) {
             drawUp(D3DPT_TRIANGLELIST, colourQuad(100, 100, 400, 400, row.firstZ, 0xFFFF0000), kColourFvf);
             drawUp(D3DPT_TRIANGLELIST, colourQuad(250, 250, 550, 450, row.secondZ, 0xFF00FF00), kColourFvf);
         });
-        expectProbes(Readback(device_), {{300, 300, row.middle}, {150, 150, 0xFF0000}, {500, 420, 0x00FF00}}, 0,
+        expectProbes(shot_, {{300, 300, row.middle}, {150, 150, 0xFF0000}, {500, 420, 0x00FF00}}, 0,
                      row.name);
     }
 }
@@ -117,7 +117,7 @@ TEST_F(WBuffer, LinearDepthResolvesWhatZCannot) {
             draw(40000.0f, 0xFF00FF00);
             draw(40010.0f, 0xFFFF0000);
         });
-        expectProbes(Readback(device_), {{320, 240, row.middle}}, 0, row.name);
+        expectProbes(shot_, {{320, 240, row.middle}}, 0, row.name);
     }
 }
 
@@ -136,7 +136,7 @@ TEST_F(WBuffer, PretransformedQuadAtZeroPassesOverTheScene) {
         ASSERT_EQ(device_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE), D3D_OK);
         drawUp(D3DPT_TRIANGLELIST, colourQuad(300, 220, 340, 260, 0.0f, 0xFF00FF00), kColourFvf);
     });
-    expectProbes(Readback(device_), {{320, 240, 0x00FF00}, {250, 240, 0xFF0000}}, 0, "HUD over the scene");
+    expectProbes(shot_, {{320, 240, 0x00FF00}, {250, 240, 0xFF0000}}, 0, "HUD over the scene");
 }
 
 }  // namespace

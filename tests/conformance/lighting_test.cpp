@@ -84,7 +84,7 @@ TEST_F(Lighting, DirectionalLightAmbientAndMaterial) {
             x += 128;
         }
     });
-    Readback shot(device_);
+    const Readback& shot = shot_;
     int x = 64;
     for (const LightRow& row : kLightRows) {
         expectProbes(shot, {{x, 240, grey(row.want)}}, 2, row.name);
@@ -101,7 +101,7 @@ TEST_F(Lighting, WithoutLightsOnlyTheAmbientShows) {
         ASSERT_EQ(device_->SetRenderState(D3DRS_AMBIENT, 0xEEEEEEEE), D3D_OK);  // the ball's ambient
         square(480, {0, 1, 0});
     });
-    expectProbes(Readback(device_), {{160, 240, 0x444444}, {480, 240, 0xEEEEEE}}, 1, "no light enabled");
+    expectProbes(shot_, {{160, 240, 0x444444}, {480, 240, 0xEEEEEE}}, 1, "no light enabled");
 }
 
 TEST_F(Lighting, LightDirectionIsInWorldSpace) {
@@ -125,7 +125,7 @@ TEST_F(Lighting, LightDirectionIsInWorldSpace) {
         ASSERT_EQ(device_->SetTexture(0, white_), D3D_OK);
         square(320, {0, 0, 1});
     });
-    expectProbes(Readback(device_), {{320, 240, grey(kAmbient + 0.226455f)}}, 2, "normal -x in the world");
+    expectProbes(shot_, {{320, 240, grey(kAmbient + 0.226455f)}}, 2, "normal -x in the world");
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST_F(LostDevice, FocusAwayAndBackThenReset) {
     ASSERT_EQ(device_->Reset(&parameters_), D3D_OK);
     EXPECT_EQ(device_->TestCooperativeLevel(), D3D_OK) << "after Reset";
     frame(0x0000FF00, [] {});
-    expectProbes(Readback(device_), {{320, 240, 0x00FF00}}, 0, "drawn after Reset");
+    expectProbes(shot_, {{320, 240, 0x00FF00}}, 0, "drawn after Reset");
 }
 
 TEST_F(LostDevice, ResetReturnsEveryStateToItsDefault) {
@@ -118,7 +118,7 @@ TEST_F(LostDevice, ManagedAndSystemMemoryResourcesSurviveReset) {
         ASSERT_EQ(device_->SetVertexShader(kTexturedFvf), D3D_OK);
         ASSERT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2), D3D_OK);
     });
-    expectProbes(Readback(device_), {{200, 200, 0x0000FF}, {50, 50, 0x000000}}, 1,
+    expectProbes(shot_, {{200, 200, 0x0000FF}, {50, 50, 0x000000}}, 1,
                  "managed texture on a system-memory quad after Reset");
 }
 

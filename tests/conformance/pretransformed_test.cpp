@@ -35,7 +35,7 @@ TEST_F(Pretransformed, EdgesFollowPixelCentresAtIntegerCoordinates) {
     for (const EdgeRow& row : kEdgeRows) {
         SCOPED_TRACE(row.name);
         frame(0x00000000, [&] { drawUp(D3DPT_TRIANGLELIST, colourQuad(row.x0, row.y0, row.x1, row.y1, 0.5f, 0xFFFFFFFF), kColourFvf); });
-        expectProbes(Readback(device_), row.probes, 0, row.name);
+        expectProbes(shot_, row.probes, 0, row.name);
     }
 }
 
@@ -54,7 +54,7 @@ TEST_F(Pretransformed, TexelBoundariesSitOnPixelCentres) {
     frame(0x00FF0000, [&] {
         drawUp(D3DPT_TRIANGLELIST, texturedQuad(368, 0, 384, 15, 0.0f, 0xFFFFFFFF, 0, 0, 1, 1), kTexturedFvf);
     });
-    Readback shot(device_);
+    const Readback& shot = shot_;
     // Column 368 is u = 0 exactly: with clamping, texel 0 alone.
     std::vector<Probe> probes = {{368, 7, 0x000000}};
     for (int x = 369; x < 384; ++x) probes.push_back({x, 7, 0x808080});
@@ -96,7 +96,7 @@ TEST_F(Pretransformed, QuadsFromAVertexBufferInEachPoolTheGameUses) {
             ASSERT_EQ(device_->SetVertexShader(kColourFvf), D3D_OK);
             ASSERT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLELIST, 6, 2), D3D_OK);
         });
-        expectProbes(Readback(device_), {{240, 80, 0xFFFF00}, {80, 80, 0x000000}}, 0, row.name);
+        expectProbes(shot_, {{240, 80, 0xFFFF00}, {80, 80, 0x000000}}, 0, row.name);
     }
 }
 
@@ -150,7 +150,7 @@ TEST_F(Pretransformed, IndexedDrawsAddTheBaseVertexAndStartAtTheirIndex) {
             ASSERT_EQ(device_->SetVertexShader(kColourFvf), D3D_OK);
             ASSERT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, row.start, 2), D3D_OK);
         });
-        expectProbes(Readback(device_), {{150, 200, row.left}, {450, 200, row.right}}, 0, row.name);
+        expectProbes(shot_, {{150, 200, row.left}, {450, 200, row.right}}, 0, row.name);
     }
 }
 

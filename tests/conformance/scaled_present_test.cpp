@@ -23,7 +23,7 @@ TEST_F(ScaledPresent, ModeFillsTheScreenWidthWithBarsAboveAndBelow) {
         ASSERT_EQ(device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE), D3D_OK);
         drawUp(D3DPT_TRIANGLELIST, colourQuad(0, 0, 640, 240, 0.0f, 0xFFFF0000), kColourFvf);
     });
-    Readback shot(device_, screen.Width, screen.Height);
+    Readback shot = Readback::frontBuffer(device_, screen.Width, screen.Height);
     ASSERT_EQ(shot.result(), D3D_OK);
     expectProbes(shot,
                  {{640, 5, 0x000000}, {640, 29, 0x000000}, {640, 1018, 0x000000}, {640, 995, 0x000000},
@@ -31,7 +31,7 @@ TEST_F(ScaledPresent, ModeFillsTheScreenWidthWithBarsAboveAndBelow) {
                   {640, 530, 0x0000FF}, {640, 986, 0x0000FF}, {4, 900, 0x0000FF}},
                  2, "640x480 on 1280x1024");
     // The mode-sized read is the picture itself, unscaled.
-    expectProbes(Readback(device_), {{320, 10, 0xFF0000}, {320, 470, 0x0000FF}}, 0, "640x480 read");
+    expectProbes(Readback::frontBuffer(device_), {{320, 10, 0xFF0000}, {320, 470, 0x0000FF}}, 0, "640x480 read");
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ TEST_F(Texgen, ReflectionVectorAddressesTheSkyByItsXAndY) {
         drawUp(D3DPT_TRIANGLELIST, square, kSceneFvf);
     });
     // The square spans screen columns 320 +- 40/100 * 320 * sqrt(3) * 3/4 = 154..486.
-    expectProbes(Readback(device_), {{240, 240, 0x00FF00}, {400, 240, 0xFF0000}}, 0,
+    expectProbes(shot_, {{240, 240, 0x00FF00}, {400, 240, 0xFF0000}}, 0,
                  "left half wraps to green, right half red");
 }
 

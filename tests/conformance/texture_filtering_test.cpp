@@ -40,7 +40,7 @@ TEST_F(TextureFiltering, MagnificationPointAndLinear) {
             filters(row.mag, D3DTEXF_POINT, D3DTEXF_NONE);
             drawUp(D3DPT_TRIANGLELIST, texturedQuad(100, 0, 500, 480, 0.5f, 0xFFFFFFFF, 0, 0, 1, 1), kTexturedFvf);
         });
-        expectProbes(Readback(device_), row.probes, 3, row.name);
+        expectProbes(shot_, row.probes, 3, row.name);
     }
 }
 
@@ -75,7 +75,7 @@ TEST_F(TextureFiltering, MipLevelFollowsMinificationAndTheMipFilter) {
                    kTexturedFvf);
         });
         int middle = 200 + int(row.size / 2);
-        expectProbes(Readback(device_), {{middle, middle, row.want}}, 2, row.name);
+        expectProbes(shot_, {{middle, middle, row.want}}, 2, row.name);
     }
 }
 
@@ -102,7 +102,7 @@ TEST_F(TextureFiltering, AddressModesRepeatMirrorAndClamp) {
         });
         std::vector<Probe> probes;
         for (int k = 0; k < 4; ++k) probes.push_back({150 + 100 * k, 240, row.quarters[k]});
-        expectProbes(Readback(device_), probes, 0, row.name);
+        expectProbes(shot_, probes, 0, row.name);
     }
 }
 

@@ -73,7 +73,7 @@ TEST_F(TextureStages, CascadesOfTheGame) {
             row.setup();
             drawQuad();
         });
-        expectProbes(Readback(device_), {{320, 240, row.want}, {100, 400, row.want}}, 2, row.name);
+        expectProbes(shot_, {{320, 240, row.want}, {100, 400, row.want}}, 2, row.name);
         ASSERT_EQ(device_->Reset(&parameters_), D3D_OK);  // back to the default stages
     }
 }
@@ -100,7 +100,7 @@ TEST_F(TextureStages, SixteenBitTexelsExpandByReplicatingTheirTopBits) {
             stage(0, D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_DIFFUSE);
             drawQuad();
         });
-        expectProbes(Readback(device_), {{320, 240, row.want}}, 1, "16-bit texel");
+        expectProbes(shot_, {{320, 240, row.want}}, 1, "16-bit texel");
     }
 }
 
@@ -118,7 +118,7 @@ TEST_F(TextureStages, AlphaOfAOneBitTextureFeedsTheAlphaTest) {
         ASSERT_EQ(device_->SetTexture(0, kept), D3D_OK);
         drawUp(D3DPT_TRIANGLELIST, texturedQuad(320, 0, 640, 480, 0.5f, 0xFFFFFFFF, 0, 0, 1, 1), kTexturedFvf);
     });
-    expectProbes(Readback(device_), {{160, 240, 0x0000FF}, {480, 240, 0xFFFFFF}}, 0,
+    expectProbes(shot_, {{160, 240, 0x0000FF}, {480, 240, 0xFFFFFF}}, 0,
                  "A1 alpha 0 is cut, X1 reads opaque");
 }
 
