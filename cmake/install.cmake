@@ -86,10 +86,15 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Shared-library dependencies come from the built programs (dpkg-shlibdeps); the Mesa drivers
-# are what gives a machine without a GPU driver its OpenGL 3.3.
+# Shared-library dependencies come from the built programs (dpkg-shlibdeps), which sees only
+# what they link. OpenGL itself is opened at run time (SDL and libepoxy load libGL.so.1 for
+# GLX), so libgl1 is named here; it brings a GLX vendor library, and Mesa's with it, which
+# gives a machine without a GPU driver its OpenGL 3.3. On a native Wayland display SDL opens
+# libEGL.so.1 instead, and the dialogs draw their text in DejaVu Sans when it is there (a
+# built-in font otherwise).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri, libegl1, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The Debian package: `cpack -G DEB` builds it from the build tree; it names its libraries
-# and holds the tree for /usr; unpacked, its launcher starts the game for a user with
-# d3d.ini, and the game ends with Escape.
+# The Debian package: `cpack -G DEB` builds it from the build tree; it depends on the package
+# of every library the programs need and holds the tree for /usr; unpacked, its launcher
+# starts the game for a user with d3d.ini, and the game ends with Escape.
 #
 #   package_test.sh BUILD_DIRECTORY
 source "$(dirname "$0")/lib.sh"
@@ -17,9 +17,6 @@ deb=${debs[0]}
 field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Package) == zandor ]] || e2e_fail "expected Package zandor, got $(field Package)"
 [[ $(field Section) == games ]] || e2e_fail "expected Section games, got $(field Section)"
-for library in libsdl2-2.0-0 libepoxy0 libstdc++6; do
-  [[ $(field Depends) == *"$library"* ]] || e2e_fail "Depends lacks $library: $(field Depends)"
-done
 contents=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
 for path in ./usr/bin/zandor ./usr/bin/zandorconfig ./usr/share/zandor/zandor ./usr/share/zandor/zandorconfig \
     ./usr/share/zandor/models/Arena.x ./usr/share/zandor/textures/DIRT.bmp \
@@ -31,6 +28,29 @@ done
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
+
+# Depends names the package of every library the programs link, as this machine has them, and
+# libgl1, whose libGL.so.1 SDL and libepoxy open at run time.
+mapfile -t depends < <(field Depends | tr ',|' '\n\n' | sed 's/^ *//; s/[ (].*//' | grep .)
+depends_on() { printf '%s\n' "${depends[@]}" | grep -qxF "$1"; }
+owner() {  # the package that holds library file $1, with or without /usr in front (usrmerge)
+  local candidate found
+  for candidate in "$1" "/usr$1" "${1#/usr}"; do
+    found=$(dpkg -S "$candidate" 2>/dev/null | head -1 | cut -d: -f1) || true
+    [[ -n $found ]] && { echo "$found"; return 0; }
+  done
+}
+depends_on libgl1 || e2e_fail "Depends lacks libgl1: $(field Depends)"
+for program in zandor zandorconfig; do
+  for library in $(readelf -d "$root/usr/share/zandor/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+    file=$(ldd "$root/usr/share/zandor/$program" | awk -v l="$library" '$1 == l { print $3 }')
+    [[ -n $file ]] || e2e_fail "$program: $library is not found on this machine"
+    package=$(owner "$file")
+    [[ -n $package ]] || e2e_fail "$program: no package holds $file"
+    depends_on "$package" || e2e_fail "$program links $library from $package, which Depends lacks: $(field Depends)"
+  done
+done
+
 grep -qx 'Exec=/usr/bin/zandor' "$root/usr/share/applications/zandor.desktop" ||
   e2e_fail "the packaged entry does not start /usr/bin/zandor: $(grep ^Exec "$root/usr/share/applications/zandor.desktop")"
 export XDG_DATA_HOME=$work/data HOME=$work/home
