@@ -8,8 +8,7 @@
 source "$(dirname "$0")/lib.sh"
 build=$1
 e2e_workdir "$build/run"
-prefix=$work/prefix
-cmake --install "$build" --prefix "$prefix" >install.log 2>&1 || e2e_fail "install failed: $(tail -5 install.log)"
+e2e_install "$build"
 
 for file in bin/zandor bin/zandorconfig share/zandor/zandor share/zandor/zandorconfig; do
   [[ -x $prefix/$file ]] || e2e_fail "expected an executable $file in the installed tree"

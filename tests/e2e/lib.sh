@@ -137,7 +137,7 @@ e2e_rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$app_pid/status"; }
 # Where the full-screen game's back buffer lands on the screen: scaled to fit, centred.
 e2e_screen_geometry() {
   local size
-  size=$(xdpyinfo | awk '/dimensions:/ { print $2; exit }')
+  size=$(xdpyinfo | awk '/dimensions:/ && !seen++ { print $2 }')
   screen_w=${size%x*}
   screen_h=${size#*x}
   scale=$(awk -v sw="$screen_w" -v sh="$screen_h" -v w="$E2E_WIDTH" -v h="$E2E_HEIGHT" \
@@ -232,10 +232,15 @@ e2e_wait_state() {
 }
 
 # Starts the game in the working directory with the settings there and waits for its first
-# picture (the title screen draws the sky).
+# picture.
 e2e_start_game() {
   e2e_start "$1"
   game_window=$(e2e_wait_window "Tidra Zandor" 60)
+  e2e_wait_first_picture
+}
+
+# Waits for the game's first picture (the title screen draws the sky).
+e2e_wait_first_picture() {
   local _
   for _ in $(seq 100); do
     e2e_shot "$work/first.ppm"
@@ -244,4 +249,28 @@ e2e_start_game() {
     sleep 0.2
   done
   e2e_fail "the game drew nothing within 20s"
+}
+
+# Installs build tree $1 into $work/prefix (sets $prefix), as `cmake --install` does for a user.
+e2e_install() {
+  prefix=$work/prefix
+  cmake --install "$1" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+    e2e_fail "install failed: $(tail -5 "$work/install.log")"
+}
+
+# The command line of desktop entry $1's Exec key, one argument a line, as a desktop would run
+# it: the %-codes for files and URLs (none given) are dropped, %% is a percent sign. Arguments
+# with quotes or escapes are not expected in our entries and fail.
+e2e_desktop_exec() {
+  local line argument arguments
+  line=$(sed -n 's/^Exec=//p' "$1" | head -1)
+  [[ -n $line ]] || e2e_fail "$1 has no Exec key"
+  [[ $line != *[\\\"\'\`\$]* ]] || e2e_fail "$1: Exec=$line has quoting this test does not parse"
+  read -r -a arguments <<<"$line"
+  for argument in "${arguments[@]}"; do
+    case "$argument" in
+      %[fFuUdDnNvmik]) ;;
+      *) printf '%s\n' "${argument//%%/%}" ;;
+    esac
+  done
 }

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# A new player's first start from the desktop menu: the command of the installed desktop entry
+# "Tidra Zandor", run for a user who has no d3d.ini yet, opens "Tidra Zandor Config" first;
+# "Save" writes $XDG_DATA_HOME/zandor/d3d.ini, the game then starts full screen and Escape ends
+# it with 0. The second start goes straight to the game with the same file.
+#
+#   first_run_test.sh BUILD_DIRECTORY    against `cmake --install` into a temporary prefix
+#   first_run_test.sh --installed PREFIX against an installed tree, e.g. the package's /usr
+source "$(dirname "$0")/../config_e2e/config_lib.sh"
+if [[ $1 == --installed ]]; then
+  e2e_workdir ""
+  prefix=$2
+else
+  e2e_workdir ""
+  e2e_install "$1"
+fi
+entry=$prefix/share/applications/zandor.desktop
+[[ -f $entry ]] || e2e_fail "no desktop entry $entry"
+
+export XDG_DATA_HOME=$work/data HOME=$work/home
+mkdir -p "$HOME"
+player=$XDG_DATA_HOME/zandor
+settings=$player/d3d.ini
+
+# Starts what the entry's Exec says, from the home directory as a desktop does.
+start_from_entry() {
+  local command
+  mapfile -t command < <(e2e_desktop_exec "$entry")
+  ((${#command[@]} > 0)) || e2e_fail "no command in $entry"
+  cd "$HOME"
+  e2e_start "${command[@]}"
+  cd "$work"
+}
+
+# The game's window comes to cover the screen (the window is made before the device sets its
+# mode), and the game draws into it.
+expect_full_screen_game() {
+  local size geometry got _
+  game_window=$(e2e_wait_window "Tidra Zandor" 60)
+  size=$(xdpyinfo | awk '/dimensions:/ && !seen++ { print $2 }')
+  for _ in $(seq 100); do
+    geometry=$(xwininfo -id "$game_window")
+    got=$(awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w "x" h }' <<<"$geometry")
+    [[ $got == "$size" ]] && break
+    e2e_running || e2e_fail "the game ended before going full screen; stderr: $(cat "$work/stderr.txt")"
+    sleep 0.2
+  done
+  [[ $got == "$size" ]] || e2e_fail "expected the game's window to cover the ${size} screen, it is $got"
+  e2e_wait_first_picture
+}
+
+e2e_context="first start"
+start_from_entry
+dialog=$(e2e_wait_window "Tidra Zandor Config" 60)
+(($(e2e_window_count "Tidra Zandor") == 0)) || e2e_fail "the game opened before the config tool was done"
+[[ ! -e $settings ]] || e2e_fail "d3d.ini exists before Save"
+config_point 150 193
+config_click_save
+for _ in $(seq 100); do
+  [[ -f $settings ]] && break
+  sleep 0.1
+done
+[[ -f $settings ]] || e2e_fail "Save wrote no $settings; the player's directory holds: $(ls -A "$player" 2>&1)"
+saved=$(cd "$player" && config_saved_values)
+read -r -a values <<<"$saved"
+((${#values[@]} == 19)) || e2e_fail "expected nineteen values in d3d.ini, got ${#values[@]}: $saved"
+expect_full_screen_game
+(($(e2e_window_count "Tidra Zandor Config") == 0)) || e2e_fail "the config tool is still open beside the game"
+e2e_quit_with_escape
+[[ $exit_code -eq 0 ]] || e2e_fail "expected exit code 0 after Escape, got $exit_code; stderr: $(cat stderr.txt)"
+
+e2e_context="second start"
+start_from_entry
+expect_full_screen_game
+(($(e2e_window_count "Tidra Zandor Config") == 0)) || e2e_fail "the config tool opened again although d3d.ini exists"
+e2e_quit_with_escape
+[[ $exit_code -eq 0 ]] || e2e_fail "expected exit code 0 after Escape, got $exit_code; stderr: $(cat stderr.txt)"
+[[ $(cd "$player" && config_saved_values) == "$saved" ]] || e2e_fail "d3d.ini changed on the second start"
+e2e_context=
+e2e_note "from $(grep '^Exec=' "$entry"): the config tool, Save, d3d.ini ($saved), the game full screen, Escape 0; then the game at once, Escape 0"
