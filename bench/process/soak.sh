@@ -75,6 +75,7 @@ run_soak() {
   local deadline=$((t0 + game_minutes * 60 * 1000000000)) second=0 frames last_frames=0
   last_t=$t0
   : >"$results/game.samples"
+  : >"$results/game.load"
   while (($(now_ns) < deadline)); do
     xdotool mousemove_relative -- $((RANDOM % 81 - 40)) 0
     click
@@ -85,6 +86,7 @@ run_soak() {
     now=$(now_ns)
     frames=$(wc -l <"$log")
     rss=$(rss_kb "$game_pid")
+    cut -d' ' -f1 /proc/loadavg >>"$results/game.load"
     if ((frames > last_frames)); then
       awk -v m="$(((now - t0) / 1000000))" -v rss="$rss" -v df=$((frames - last_frames)) -v dt=$((now - last_t)) \
         'BEGIN { printf "%.3f %.3f %.3f\n", m / 60000, rss / 1024, dt / 1e6 / df }' >>"$results/game.samples"
@@ -93,6 +95,10 @@ run_soak() {
     fi
   done
   stop_game
+  # The samples stay in the build directory for a closer look (gitignored).
+  mkdir -p build-bench/soak
+  cp "$results/replay.samples" "$results/game.samples" "$results/game.load" "$results/soak-frames.log" \
+    build-bench/soak/
 
   # The plots: memory and time per frame for each run.
   awk '{ print $1, $2 }' "$results/replay.samples" >"$results/replay.rss"
@@ -115,6 +121,10 @@ run_soak() {
   across_half() { awk -v s="$1" -v m="$2" 'BEGIN { printf "%+.2g", s * m / 2 }'; }
   mean() { awk -v v="$1" 'BEGIN { printf "%.3g", v }'; }
   first_last() { awk 'NR == 1 { f = $2 } { l = $2 } END { printf "%.1f to %.1f", f, l }' "$1"; }
+  # The machine's one-minute load average while the real game ran: lowest, median, highest.
+  local load
+  load=$(sort -n "$results/game.load" | awk '{ v[NR] = $1 } END {
+    if (NR) printf "%s, %s and %s", v[1], v[int(NR / 2) + 1], v[NR] }')
   local shortened=""
   if ((replay_minutes < 60 || game_minutes < 20)); then
     shortened="This run was shortened to ${replay_minutes} min of replay and ${game_minutes} min of the real
@@ -129,6 +139,9 @@ Scripted play sampled once a second: ${replay_minutes} min of game time through 
 last state: \`${last_state}...\`), then ${game_minutes} min of the real game under Xvfb with the
 ball launched and the bat moved every second, the camera changed every 30 s and a pause
 every 90 s. Neither may trend upward: the slopes are fitted over the second half of each run.
+The machine was shared with other builds and tests throughout: its one-minute load average
+while the real game ran was at lowest, median and highest
+${load}, on $(nproc) cores, so the frame times move with it.
 ${shortened}
 
 | run | resident memory, first to last sample | fitted change across the second half | time per frame, mean of the second half | fitted change across it |
