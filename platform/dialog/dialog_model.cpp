@@ -212,8 +212,10 @@ bool DialogModel::canTakeFocus(std::size_t index) const {
     return kind != ControlKind::Label && kind != ControlKind::GroupBox;
 }
 
+// The keyboard reaches every kind of control, group boxes and labels too: only a hidden or
+// disabled one is passed over.
 bool DialogModel::focusable(std::size_t index, const EnabledTest& enabled) const {
-    return canTakeFocus(index) && (controls_[index].item.style & WS_VISIBLE) && enabled(index);
+    return (controls_[index].item.style & WS_VISIBLE) && enabled(index);
 }
 
 std::optional<std::size_t> DialogModel::nextTabStop(std::optional<std::size_t> from, bool backwards,
@@ -230,6 +232,17 @@ std::optional<std::size_t> DialogModel::nextTabStop(std::optional<std::size_t> f
 
 std::optional<std::size_t> DialogModel::firstTabStop(const EnabledTest& enabled) const {
     return nextTabStop(std::nullopt, false, enabled);
+}
+
+std::size_t DialogModel::nextInGroup(std::size_t from, bool backwards, const EnabledTest& enabled) const {
+    const std::vector<std::size_t> group = groupOf(from);
+    const std::size_t n = group.size();
+    const auto here = static_cast<std::size_t>(std::find(group.begin(), group.end(), from) - group.begin());
+    for (std::size_t step = 1; step < n; ++step) {
+        const std::size_t next = group[backwards ? (here + n - step) % n : (here + step) % n];
+        if (focusable(next, enabled)) return next;
+    }
+    return from;
 }
 
 std::optional<Notification> DialogModel::moveInList(std::size_t index, DialogKey key, int pageRows) {
@@ -255,20 +268,15 @@ std::optional<Notification> DialogModel::moveInList(std::size_t index, DialogKey
     return clickItem(index, to);
 }
 
-KeyResult DialogModel::moveInRadioGroup(std::size_t index, bool backwards, const EnabledTest& enabled) {
-    std::vector<std::size_t> radios;
-    for (std::size_t i : groupOf(index))
-        if (controls_[i].kind == ControlKind::RadioButton) radios.push_back(i);
-    const auto here = static_cast<std::size_t>(std::find(radios.begin(), radios.end(), index) - radios.begin());
-    const std::size_t n = radios.size();
-    for (std::size_t step = 1; step < n; ++step) {
-        const std::size_t next = radios[backwards ? (here + n - step) % n : (here + step) % n];
-        if (!focusable(next, enabled)) continue;
-        // Moving onto an automatic radio button checks it, as a click would.
-        if (controls_[next].automatic) return {next, click(next)};
+KeyResult DialogModel::moveInGroup(std::size_t index, bool backwards, const EnabledTest& enabled) {
+    const std::size_t next = nextInGroup(index, backwards, enabled);
+    Control& control = controls_[next];
+    // A radio button the arrows land on unchecked is clicked: an automatic one checks itself
+    // and clears its group, a plain one tells the procedure, which checks it.
+    if (next == index || control.kind != ControlKind::RadioButton || control.check == BST_CHECKED)
         return {next, std::nullopt};
-    }
-    return {index, std::nullopt};
+    if (control.automatic) return {next, click(next)};
+    return {next, Notification{control.item.id, BN_CLICKED, next}};
 }
 
 std::optional<Notification> DialogModel::command(int id) const {
@@ -300,10 +308,10 @@ KeyResult DialogModel::key(std::optional<std::size_t> focus, DialogKey key, int 
         if (control.kind == ControlKind::PushButton || isCheckable(control)) return {focus, click(*focus)};
         return {focus, std::nullopt};
     }
+    // A list box takes every moving key itself; elsewhere the arrows walk the group.
     if (control.kind == ControlKind::ListBox) return {focus, moveInList(*focus, key, pageRows)};
-    if (control.kind == ControlKind::RadioButton &&
-        (key == DialogKey::Up || key == DialogKey::Down || key == DialogKey::Left || key == DialogKey::Right))
-        return moveInRadioGroup(*focus, key == DialogKey::Up || key == DialogKey::Left, enabled);
+    if (key == DialogKey::Up || key == DialogKey::Down || key == DialogKey::Left || key == DialogKey::Right)
+        return moveInGroup(*focus, key == DialogKey::Up || key == DialogKey::Left, enabled);
     return {focus, std::nullopt};
 }
 

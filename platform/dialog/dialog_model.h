@@ -73,13 +73,18 @@ public:
     // Checks `checkId` and clears every other button whose id lies in [firstId, lastId].
     bool checkRadioButton(int firstId, int lastId, int checkId);
 
-    // Labels and group boxes never take the focus, whatever their style says.
+    // Whether a click gives the control the focus: labels and group boxes never take it from
+    // the mouse, whatever their style says.
     bool canTakeFocus(std::size_t index) const;
     // The control that gets the focus when the dialog opens: the first tab stop.
     std::optional<std::size_t> firstTabStop(const EnabledTest& enabled) const;
-    // Tab and Shift+Tab walk the tab stops, arrows move in a list box or a radio group,
-    // Space presses the focused button, Enter sends the default button's command (IDOK when
-    // there is none) and Escape sends IDCANCEL.
+    // The keys as the system's dialogs take them. Tab and Shift+Tab walk the visible, enabled
+    // controls with WS_TABSTOP in template order, wrapping, group boxes and labels included.
+    // A list box keeps the arrows, Home, End and the page keys for its selection; elsewhere
+    // the arrows walk the visible, enabled controls of the focused one's group, wrapping
+    // inside it, and a radio button they land on unchecked is clicked. Space presses the
+    // focused button, Enter sends the default button's command (IDOK when there is none) and
+    // Escape sends IDCANCEL; on a group box or a label only the moving keys do anything.
     KeyResult key(std::optional<std::size_t> focus, DialogKey key, int pageRows,
                   const EnabledTest& enabled);
     // The command the frame's close sends: IDCANCEL, as Escape.
@@ -91,7 +96,9 @@ private:
     std::optional<std::size_t> nextTabStop(std::optional<std::size_t> from, bool backwards,
                                            const EnabledTest& enabled) const;
     std::optional<Notification> moveInList(std::size_t index, DialogKey key, int pageRows);
-    KeyResult moveInRadioGroup(std::size_t index, bool backwards, const EnabledTest& enabled);
+    // The next visible, enabled control of the group after `from`, or `from` when there is none.
+    std::size_t nextInGroup(std::size_t from, bool backwards, const EnabledTest& enabled) const;
+    KeyResult moveInGroup(std::size_t index, bool backwards, const EnabledTest& enabled);
     std::optional<Notification> command(int id) const;
     void setCheck(Control& control, UINT check);
 

@@ -167,15 +167,31 @@ void drawCheckOrRadio(Painter& paint, const Control& control, const Box& b, cons
     if (focused) paint.focus({x - paint.line(), y, x + size.x + paint.line(), y + size.y});
 }
 
-void drawGroupBox(Painter& paint, const Control& control, const Box& b, const SdlDialogLayout& layout, bool enabled) {
+// The system draws nothing for a group box or a label that has the keyboard focus; ours
+// puts the focus rectangle round its text, or round the top of a frame without a caption,
+// so that the user sees where Tab and the arrows left the focus.
+void drawGroupBox(Painter& paint, const Control& control, const Box& b, const SdlDialogLayout& layout,
+                  bool enabled, bool focused) {
     const float half = std::round(layout.fontSize / 2);
     paint.etched({b.left, b.top + half, b.right, b.bottom});
-    if (control.item.text.empty()) return;
-    const ImVec2 size = paint.measure(control.item.text);
     const float x = b.left + std::round(layout.units.x * 1.5f);
     const float pad = 2 * layout.scale;
+    if (control.item.text.empty()) {
+        if (focused) paint.focus({b.left, b.top, b.right, std::min(b.bottom, b.top + 2 * half)});
+        return;
+    }
+    const ImVec2 size = paint.measure(control.item.text);
     paint.fill({x - pad, b.top, x + size.x + pad, b.top + size.y}, kFace);
     paint.text(x, b.top, control.item.text, enabled);
+    if (focused) paint.focus({x - pad, b.top, x + size.x + pad, b.top + size.y});
+}
+
+void drawLabel(Painter& paint, const Control& control, const Box& b, bool enabled, bool focused) {
+    paint.text(b.left, b.top, control.item.text, enabled);
+    if (!focused) return;
+    const ImVec2 size = paint.measure(control.item.text);
+    paint.focus({b.left - paint.line(), b.top, b.left + std::max(size.x, paint.line()) + paint.line(),
+                 b.top + size.y});
 }
 
 void drawListBox(Painter& paint, const dialog::DialogSession& session, std::size_t index, const Box& b,
@@ -251,8 +267,8 @@ void drawSdlDialog(const dialog::DialogSession& session, const dialog::EnabledTe
             ImGui::PushID(static_cast<int>(i));
             bool held = false;
             switch (control.kind) {
-            case ControlKind::Label: paint.text(b.left, b.top, control.item.text, on); break;
-            case ControlKind::GroupBox: drawGroupBox(paint, control, b, layout, on); break;
+            case ControlKind::Label: drawLabel(paint, control, b, on, focused); break;
+            case ControlKind::GroupBox: drawGroupBox(paint, control, b, layout, on, focused); break;
             case ControlKind::PushButton:
             case ControlKind::CheckBox:
             case ControlKind::RadioButton: {
@@ -267,7 +283,7 @@ void drawSdlDialog(const dialog::DialogSession& session, const dialog::EnabledTe
             case ControlKind::ListBox:
                 drawListBox(paint, session, i, b, layout, on, focused, state, clicks);
                 break;
-            case ControlKind::Other: paint.text(b.left, b.top, control.item.text, on); break;
+            case ControlKind::Other: drawLabel(paint, control, b, on, focused); break;
             }
             ImGui::PopID();
         }

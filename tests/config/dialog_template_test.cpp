@@ -83,21 +83,26 @@ TEST_F(ConfigDialogModel, RadioGroups) {
 }
 
 // Tab follows the template: the buttons and lists first, then each radio group at its checked
-// button among the check boxes.
+// button among the check boxes, and the three group boxes that have a tab stop ("Filtering
+// Method", "Wave Height", "Mesh Detail") each after the controls before it.
 TEST_F(ConfigDialogModel, TabOrder) {
     model.checkRadioButton(kPointFilteringButton, kAnisotropicFilteringButton, kLinearFilteringButton);
     model.checkRadioButton(kNormalWavesButton, kVeryLargeWavesButton, kNormalWavesButton);
     model.checkRadioButton(kLowDetailButton, kHighDetailButton, kHighDetailButton);
-    std::vector<int> order;
+    std::vector<std::string> order;
     std::optional<std::size_t> focus = model.firstTabStop(everything);
-    for (int i = 0; i < 11; ++i) {
-        order.push_back(model.control(*focus).item.id);
+    for (int i = 0; i < 14; ++i) {
+        ASSERT_TRUE(focus) << "after " << i << " presses";
+        const dialog::Control& control = model.control(*focus);
+        order.push_back(control.item.id == kNoId ? control.item.text : std::to_string(control.item.id));
         focus = model.key(focus, dialog::DialogKey::Tab, 5, everything).focus;
     }
-    EXPECT_EQ(order, (std::vector<int>{kSaveButton, kAdapterList, kCancelButton, kModeList,
-                                       kLinearFilteringButton, kHardwareVertexProcessingBox,
-                                       kEnvironmentMappingBox, kMipMappingBox, kWBufferingBox,
-                                       kNormalWavesButton, kHighDetailButton}));
+    const auto id = [](int value) { return std::to_string(value); };
+    EXPECT_EQ(order, (std::vector<std::string>{id(kSaveButton), id(kAdapterList), id(kCancelButton),
+                                               id(kModeList), id(kLinearFilteringButton), "Filtering Method",
+                                               id(kHardwareVertexProcessingBox), id(kEnvironmentMappingBox),
+                                               id(kMipMappingBox), id(kWBufferingBox), id(kNormalWavesButton),
+                                               "Wave Height", id(kHighDetailButton), "Mesh Detail"}));
     EXPECT_EQ(model.control(*focus).item.id, kSaveButton);
 }
 

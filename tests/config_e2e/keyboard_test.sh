@@ -5,14 +5,15 @@ source "$(dirname "$0")/config_lib.sh"
 tool=$1 survey=$2
 config_survey "$survey"
 config_start "$tool"
-# Focus starts on "Save". Tab order: adapters, Cancel, modes, filtering, the four boxes
-# (Hardware Vertex Processing, Environment Mapping, Mip-Mapping, W-Buffering), waves, detail.
-config_keys Tab Tab Tab Home Tab Down Tab space Tab space Tab Tab Tab Down Tab Up
+# Focus starts on "Save". Tab order: adapters, Cancel, modes, filtering, the "Filtering Method"
+# frame, the four boxes (Hardware Vertex Processing, Environment Mapping, Mip-Mapping,
+# W-Buffering), waves, the "Wave Height" frame, detail, the "Mesh Detail" frame.
+config_keys Tab Tab Tab Home Tab Down Tab Tab space Tab space Tab Tab Tab Down Tab Tab Up
 config_keys Return Escape
 sleep 0.5
 kill -0 "$app_pid" 2>/dev/null || e2e_fail "Enter or Escape ended the dialog"
 [[ -f d3d.ini ]] && e2e_fail "Enter or Escape saved"
-config_keys Tab space
+config_keys Tab Tab space
 e2e_wait_exit 10
 [[ $exit_code == 0 ]] || e2e_fail "zandorconfig ended with $exit_code"
 

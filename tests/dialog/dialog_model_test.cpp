@@ -170,28 +170,31 @@ TEST_F(SampleDialog, CheckRadioButtonSetsTheWholeIdRange) {
     EXPECT_EQ(check(30), BST_CHECKED) << "ids outside the range stay";
 }
 
-// Tab walks the tab stops in template order: the checked radio button of each group, but no
-// group box or label even with a tab stop, and no disabled control.
+// Tab walks the tab stops in template order: the checked radio button of each group, and
+// group boxes and labels that have a tab stop as well, but no disabled control.
 TEST_F(SampleDialog, TabOrder) {
     model.checkRadioButton(10, 12, 12);
     model.checkRadioButton(20, 21, 21);
     disabled = {31};
+    const std::size_t frame = at(20) - 1;
+    const std::size_t label = at(50) - 1;
     EXPECT_EQ(idAt(model.firstTabStop(enabled)), 1);
-    std::vector<int> order;
+    std::vector<std::size_t> order;
     std::optional<std::size_t> focus = model.firstTabStop(enabled);
-    for (int i = 0; i < 7; ++i) {
-        order.push_back(idAt(focus));
+    for (int i = 0; i < 9; ++i) {
+        ASSERT_TRUE(focus) << "after " << i << " presses";
+        order.push_back(*focus);
         focus = model.key(focus, dialog::DialogKey::Tab, 5, enabled).focus;
     }
-    EXPECT_EQ(order, (std::vector<int>{1, 12, 21, 30, 40, 41, 51}));
+    EXPECT_EQ(order, (std::vector<std::size_t>{at(1), at(12), frame, at(21), at(30), at(40), at(41), label,
+                                               at(51)}));
     EXPECT_EQ(idAt(focus), 1) << "Tab wraps";
     EXPECT_EQ(idAt(model.key(focus, dialog::DialogKey::BackTab, 5, enabled).focus), 51);
     model.checkRadioButton(10, 12, 0);
-    EXPECT_EQ(idAt(press(1, dialog::DialogKey::Tab).focus), 21)
-        << "a group with no checked button has no tab stop";
+    EXPECT_EQ(press(1, dialog::DialogKey::Tab).focus, frame) << "a group with no checked button has no tab stop";
 }
 
-TEST_F(SampleDialog, ArrowsMoveInRadioGroupsAndCheck) {
+TEST_F(SampleDialog, ArrowsMoveInGroupsAndCheckRadioButtons) {
     model.checkRadioButton(10, 12, 10);
     disabled = {11};
     auto result = press(10, dialog::DialogKey::Down);
@@ -204,11 +207,15 @@ TEST_F(SampleDialog, ArrowsMoveInRadioGroupsAndCheck) {
     EXPECT_EQ(idAt(result.focus), 10) << "arrows wrap inside the group";
     result = press(10, dialog::DialogKey::Up);
     EXPECT_EQ(idAt(result.focus), 12);
+    const std::size_t frame = at(20) - 1;
     result = press(20, dialog::DialogKey::Left);
-    EXPECT_EQ(idAt(result.focus), 21) << "the group box between the groups keeps them apart";
+    EXPECT_EQ(result.focus, frame) << "the group box that starts the group is part of it";
+    EXPECT_EQ(idAt(model.key(frame, dialog::DialogKey::Up, 5, enabled).focus), 21)
+        << "and the arrows go round from it to the group's last control, not into the group before";
     result = press(30, dialog::DialogKey::Down);
-    EXPECT_EQ(idAt(result.focus), 30) << "arrows do not move off a check box";
+    EXPECT_EQ(idAt(result.focus), 31) << "arrows move from a check box to the next control of its group";
     EXPECT_FALSE(result.notification);
+    EXPECT_EQ(check(30), BST_UNCHECKED) << "and leave the box as it was";
 }
 
 TEST_F(SampleDialog, ArrowsMoveTheListSelection) {
@@ -265,6 +272,140 @@ TEST_F(SampleDialog, SpaceEnterAndEscape) {
     EXPECT_EQ(result.notification->id, IDCANCEL);
     EXPECT_FALSE(result.notification->control) << "no control has the id IDCANCEL here";
     EXPECT_EQ(idAt(result.focus), 40);
+}
+
+// A dialog to walk with the keyboard, by index:
+//   0 One, 1 Two              push buttons, the first group
+//   2 Choice                  group box with a tab stop, starting the radio group 3-6
+//   3 A, 4 B, 5 C, 6 D        automatic radio buttons: A checked, B greyed, D hidden
+//   7 Frame                   group box without a tab stop, starting the group 7-9
+//   8 Box                     check box with a tab stop
+//   9 Manual                  plain radio button, unchecked
+//   10 Names, 11 list         a label starting the list's group; the list holds three rows
+//   12 Three, 13 Hidden       push buttons, the last one hidden, the last group
+constexpr DialogItem kWalkItems[] = {
+    {1, DLG_CLASS_BUTTON, "One", kChild | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 40, 14},
+    {2, DLG_CLASS_BUTTON, "Two", kChild | WS_TABSTOP | BS_PUSHBUTTON, 50, 0, 40, 14},
+    {kNoId, DLG_CLASS_BUTTON, "Choice", kChild | BS_GROUPBOX | WS_GROUP | WS_TABSTOP, 0, 20, 90, 50},
+    {10, DLG_CLASS_BUTTON, "A", kRadio, 5, 30, 40, 10},
+    {11, DLG_CLASS_BUTTON, "B", kRadio | WS_DISABLED, 5, 40, 40, 10},
+    {12, DLG_CLASS_BUTTON, "C", kRadio, 5, 50, 40, 10},
+    {13, DLG_CLASS_BUTTON, "D", WS_CHILD | BS_AUTORADIOBUTTON, 5, 60, 40, 10},
+    {kNoId, DLG_CLASS_BUTTON, "Frame", kChild | BS_GROUPBOX | WS_GROUP, 0, 75, 90, 35},
+    {20, DLG_CLASS_BUTTON, "Box", kChild | WS_TABSTOP | BS_AUTOCHECKBOX, 5, 85, 40, 10},
+    {21, DLG_CLASS_BUTTON, "Manual", kChild | BS_RADIOBUTTON, 5, 95, 40, 10},
+    {kNoId, DLG_CLASS_STATIC, "Names", kChild | WS_GROUP | SS_LEFT, 0, 115, 40, 8},
+    {30, DLG_CLASS_LISTBOX, "", kChild | WS_TABSTOP | LBS_NOTIFY, 0, 125, 80, 30},
+    {3, DLG_CLASS_BUTTON, "Three", kChild | WS_TABSTOP | BS_PUSHBUTTON | WS_GROUP, 0, 160, 40, 14},
+    {4, DLG_CLASS_BUTTON, "Hidden", WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, 50, 160, 40, 14},
+};
+const DialogDescription kWalk{"Walk", "Walk", "MS Sans Serif", 8, WS_POPUP | WS_CAPTION | DS_SETFONT,
+                              0, 0, 100, 180, std::span<const DialogItem>(kWalkItems)};
+
+// The walking dialog as it opens: A checked, B greyed (the platform layer's enabled state,
+// which WS_DISABLED starts), three rows in the list, the first selected.
+struct WalkDialog {
+    explicit WalkDialog(std::set<std::size_t> alsoDisabled)
+        : model(*dialog::readDialogTemplate(DialogTemplateBuffer(kWalk).get())), disabled(std::move(alsoDisabled)) {
+        disabled.insert(4);
+        model.checkRadioButton(10, 13, 10);
+        for (const char* text : {"a", "b", "c"})
+            model.message(11, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+        model.message(11, LB_SETCURSEL, 0, 0);
+    }
+    // The ids of the checked buttons, in template order.
+    std::vector<int> checked() const {
+        std::vector<int> ids;
+        for (std::size_t i = 0; i < model.size(); ++i)
+            if (model.control(i).check == BST_CHECKED) ids.push_back(model.control(i).item.id);
+        return ids;
+    }
+
+    dialog::DialogModel model;
+    std::set<std::size_t> disabled;
+    dialog::EnabledTest enabled = [this](std::size_t i) { return !disabled.count(i); };
+};
+
+struct WalkRow {
+    const char* name;
+    std::size_t from;
+    dialog::DialogKey key;
+    std::size_t to;
+    int notified;                 // the control id told BN_CLICKED or LBN_SELCHANGE, 0 for none
+    std::vector<int> checked;     // afterwards
+    std::set<std::size_t> alsoDisabled = {};
+    int selection = 0;            // of the list, afterwards
+};
+
+using dialog::DialogKey;
+const std::vector<int> kAsOpened{10};
+
+const WalkRow kWalkRows[] = {
+    // Tab and Shift+Tab: every visible, enabled control with a tab stop, group boxes too.
+    {"Tab onto a group box with a tab stop", 1, DialogKey::Tab, 2, 0, kAsOpened},
+    {"Tab from that group box to its group's checked button", 2, DialogKey::Tab, 3, 0, kAsOpened},
+    {"Tab passes a group box without a tab stop", 3, DialogKey::Tab, 8, 0, kAsOpened},
+    {"Tab passes a label and lands on the list", 8, DialogKey::Tab, 11, 0, kAsOpened},
+    {"Tab passes a greyed tab stop", 3, DialogKey::Tab, 11, 0, kAsOpened, {8}},
+    {"Tab passes a hidden tab stop and wraps to the first", 12, DialogKey::Tab, 0, 0, kAsOpened},
+    {"Shift+Tab wraps to the last visible tab stop", 0, DialogKey::BackTab, 12, 0, kAsOpened},
+    {"Shift+Tab from a radio button back onto its group box", 3, DialogKey::BackTab, 2, 0, kAsOpened},
+    {"Tab with every other tab stop greyed keeps the focus", 2, DialogKey::Tab, 2, 0, kAsOpened,
+     {0, 1, 3, 8, 11, 12}},
+
+    // Arrows: every visible, enabled control of the group, wrapping inside it.
+    {"Down from a group box onto its checked radio button", 2, DialogKey::Down, 3, 0, kAsOpened},
+    {"Down passes the greyed button and checks the next", 3, DialogKey::Down, 5, 12, {12}},
+    {"Down past the hidden last button wraps to the group box", 5, DialogKey::Down, 2, 0, kAsOpened},
+    {"Up from the first radio button lands on the group box", 3, DialogKey::Up, 2, 0, kAsOpened},
+    {"Up from the group box wraps to the group's last button", 2, DialogKey::Up, 5, 12, {12}},
+    {"Right goes as Down", 3, DialogKey::Right, 5, 12, {12}},
+    {"Left goes as Up", 5, DialogKey::Left, 3, 0, kAsOpened},
+    {"Down from a check box onto a plain radio button tells without checking", 8, DialogKey::Down, 9,
+     21, kAsOpened},
+    {"Down wraps onto a group box without a tab stop", 9, DialogKey::Down, 7, 0, kAsOpened},
+    {"Up from that group box wraps to the plain radio button", 7, DialogKey::Up, 9, 21, kAsOpened},
+    {"Down moves between push buttons", 0, DialogKey::Down, 1, 0, kAsOpened},
+    {"Down wraps between push buttons", 1, DialogKey::Down, 0, 0, kAsOpened},
+    {"a group with nothing else visible keeps the focus", 12, DialogKey::Down, 12, 0, kAsOpened},
+    {"a group whose other controls are greyed keeps the focus", 8, DialogKey::Up, 8, 0, kAsOpened, {7, 9}},
+
+    // A list box keeps the arrows for its selection.
+    {"Down in the list moves its selection", 11, DialogKey::Down, 11, 30, kAsOpened, {}, 1},
+    {"Up at the list's top stays there, in the list", 11, DialogKey::Up, 11, 0, kAsOpened},
+
+    // A group box with the focus takes only the moving keys.
+    {"Space on a group box does nothing", 2, DialogKey::Space, 2, 0, kAsOpened},
+    {"Home on a group box does nothing", 2, DialogKey::Home, 2, 0, kAsOpened},
+    {"Page Down on a group box does nothing", 2, DialogKey::PageDown, 2, 0, kAsOpened},
+};
+
+TEST(DialogKeys, TabAndArrowsWalkTheDialog) {
+    for (const WalkRow& row : kWalkRows) {
+        SCOPED_TRACE(row.name);
+        WalkDialog walk(row.alsoDisabled);
+        const dialog::KeyResult result = walk.model.key(row.from, row.key, 5, walk.enabled);
+        EXPECT_EQ(result.focus, std::optional<std::size_t>(row.to));
+        EXPECT_EQ(result.notification ? result.notification->id : 0, row.notified);
+        if (result.notification) {
+            EXPECT_EQ(result.notification->control, std::optional<std::size_t>(result.focus));
+        }
+        EXPECT_EQ(walk.checked(), row.checked);
+        EXPECT_EQ(walk.model.control(11).selection, row.selection);
+    }
+}
+
+// Enter and Escape keep their commands whatever has the focus, a group box too.
+TEST(DialogKeys, EnterAndEscapeOnAGroupBox) {
+    WalkDialog walk({});
+    const dialog::KeyResult enter = walk.model.key(2, DialogKey::Enter, 5, walk.enabled);
+    ASSERT_TRUE(enter.notification);
+    EXPECT_EQ(enter.notification->id, IDOK);
+    EXPECT_EQ(enter.focus, std::optional<std::size_t>(2));
+    const dialog::KeyResult escape = walk.model.key(2, DialogKey::Escape, 5, walk.enabled);
+    ASSERT_TRUE(escape.notification);
+    EXPECT_EQ(escape.notification->id, IDCANCEL);
+    EXPECT_EQ(escape.focus, std::optional<std::size_t>(2));
 }
 
 TEST(DialogUnits, ScaleByTheFontsBaseUnits) {

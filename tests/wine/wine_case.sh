@@ -312,8 +312,10 @@ linux_settings_start_the_windows_game)
   play_until_escape "$dir" zandor.exe
   ;;
 
-# Wine's own dialog manager on the tool's template: the order Tab walks, the arrows in a radio
-# group, Space on a check box, and Enter and Escape ending nothing.
+# Wine's own dialog manager on the tool's template: the order Tab walks (group boxes with a tab
+# stop included), the arrows walking every control of a group (push buttons, check boxes,
+# frames, labels) but not out of a list, Space on a check box, and Enter and Escape ending
+# nothing.
 config_dialog_keys)
   dir=$(unpack config)
   start "$dir" zandorconfig.exe
@@ -330,6 +332,8 @@ config_dialog_keys)
   }
   rows=(
     "opens on Save||100* 109=1 110=0 108=0 104=1 107=1 105=1 106=0 114=1 115=0 116=0 111=0 112=0 113=1"
+    "Down on a push button moves on in its group, into a list that keeps the arrows|Down Down|102* 109=1 110=0 108=0 104=1 107=1 105=1 106=0 114=1 115=0 116=0 111=0 112=0 113=1"
+    "Shift+Tab goes back to Save|shift+Tab|100* 109=1 110=0 108=0 104=1 107=1 105=1 106=0 114=1 115=0 116=0 111=0 112=0 113=1"
     "Tab walks the tab stops|Tab Tab Tab Tab|109* 109=1 110=0 108=0 104=1 107=1 105=1 106=0 114=1 115=0 116=0 111=0 112=0 113=1"
     "a tab-stop group box takes the focus|Tab|65535* 109=1 110=0 108=0 104=1 107=1 105=1 106=0 114=1 115=0 116=0 111=0 112=0 113=1"
     "Space unticks a check box|Tab space|104* 109=1 110=0 108=0 104=0 107=1 105=1 106=0 114=1 115=0 116=0 111=0 112=0 113=1"
@@ -337,6 +341,11 @@ config_dialog_keys)
     "Down moves and ticks within the group|Down|115* 109=1 110=0 108=0 104=0 107=1 105=1 106=0 114=0 115=1 116=0 111=0 112=0 113=1"
     "Up past the first radio button lands on a group box|Up Up|65535* 109=1 110=0 108=0 104=0 107=1 105=1 106=0 114=1 115=0 116=0 111=0 112=0 113=1"
     "Enter and Escape end nothing|Return Escape|65535* 109=1 110=0 108=0 104=0 107=1 105=1 106=0 114=1 115=0 116=0 111=0 112=0 113=1"
+    "arrows move between check boxes too|Up Up|107* 109=1 110=0 108=0 104=0 107=1 105=1 106=0 114=1 115=0 116=0 111=0 112=0 113=1"
+    "Up from the group's first control wraps to its last, past the frames|Up Up Up Up|116* 109=1 110=0 108=0 104=0 107=1 105=1 106=0 114=0 115=0 116=1 111=0 112=0 113=1"
+    "Tab round to the filtering group|Tab Tab Tab Tab Tab Tab Tab Tab|109* 109=1 110=0 108=0 104=0 107=1 105=1 106=0 114=0 115=0 116=1 111=0 112=0 113=1"
+    "the label that starts the filtering group takes the focus from the arrows|Up|65535* 109=1 110=0 108=0 104=0 107=1 105=1 106=0 114=0 115=0 116=1 111=0 112=0 113=1"
+    "and Up from it wraps to the group's last button|Up|108* 109=0 110=0 108=1 104=0 107=1 105=1 106=0 114=0 115=0 116=1 111=0 112=0 113=1"
   )
   for row in "${rows[@]}"; do
     IFS='|' read -r name keys expected <<<"$row"
