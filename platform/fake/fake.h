@@ -57,6 +57,10 @@
 #include <string>
 #include <vector>
 
+namespace dialog {
+enum class DialogKey;  // platform/dialog/dialog_model.h
+}
+
 namespace fake {
 
 // Everything back to a fresh start: log, results, objects, input, clock, adapters, files.
@@ -209,6 +213,9 @@ void setDialogScript(DialogScript script);
 // Sends WM_COMMAND(BN_CLICKED or LBN_SELCHANGE) for a control as a click would, after doing
 // what the control itself does (an automatic radio button checks itself and clears its group).
 void clickControl(HWND dialog, int controlId);
+// Presses a key in the dialog as a user would; the shared dialog rules move the focus, tick
+// buttons and tell the procedure. `pageRows` is how many rows a list shows, for the page keys.
+void pressDialogKey(HWND dialog, dialog::DialogKey key, int pageRows = 1);
 struct DialogControl {
     int id;
     std::string className;  // "Button", "ListBox", "Static"
@@ -218,6 +225,7 @@ struct DialogControl {
     UINT checked;
     std::vector<std::string> items;  // list boxes
     int selection;                   // list boxes, LB_ERR when none
+    bool focused;
 };
 std::vector<DialogControl> dialogControls(HWND dialog);
 

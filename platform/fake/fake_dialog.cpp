@@ -96,6 +96,12 @@ void clickControl(HWND dialog, int controlId) {
     manager().click(*session, index);
 }
 
+void pressDialogKey(HWND dialog, dialog::DialogKey key, int pageRows) {
+    dialog::DialogSession* session = manager().find(dialog);
+    if (!session) scriptFault(hwndName(dialog) + " is not an open dialog");
+    manager().key(*session, key, pageRows);
+}
+
 std::vector<DialogControl> dialogControls(HWND dialog) {
     dialog::DialogSession* session = manager().find(dialog);
     if (!session) scriptFault(hwndName(dialog) + " is not an open dialog");
@@ -112,6 +118,7 @@ std::vector<DialogControl> dialogControls(HWND dialog) {
         out.checked = control.check;
         out.items = control.items;
         out.selection = control.kind == dialog::ControlKind::ListBox ? control.selection : LB_ERR;
+        out.focused = session->focus == i;
         controls.push_back(std::move(out));
     }
     return controls;

@@ -2,8 +2,12 @@
 // defaults, enable rules, adapter changes, what "Save" writes and when it refuses.
 #include "config/dialog_template.h"
 #include "config_test_support.h"
+#include "platform/dialog/dialog_model.h"
 
+#include <fstream>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -355,6 +359,80 @@ TEST_F(ConfigDialog, EnterEscapeAndTheFrameDoNothing) {
                   }),
               nullptr);
     EXPECT_NE(savedFile(), std::nullopt);
+}
+
+// The focused control's id, '*', and "id=tick" for each check box and radio button in
+// template order: the state the key steps of config_dialog_keys.txt give after each step.
+std::string keyState(HWND dialog) {
+    std::string focus, ticks;
+    for (const fake::DialogControl& control : fake::dialogControls(dialog)) {
+        if (control.focused) focus = std::to_string(control.id);
+        if (control.className == "Button" && control.id != kNoId && control.text != "Save" &&
+            control.text != "Cancel")
+            ticks += " " + std::to_string(control.id) + "=" + std::to_string(control.checked);
+    }
+    return focus + "*" + ticks;
+}
+
+// xdotool's key names, as the steps give them.
+std::optional<dialog::DialogKey> keyNamed(const std::string& name) {
+    static const std::map<std::string, dialog::DialogKey> keys{
+        {"Tab", dialog::DialogKey::Tab},     {"shift+Tab", dialog::DialogKey::BackTab},
+        {"Up", dialog::DialogKey::Up},       {"Down", dialog::DialogKey::Down},
+        {"Left", dialog::DialogKey::Left},   {"Right", dialog::DialogKey::Right},
+        {"space", dialog::DialogKey::Space}, {"Return", dialog::DialogKey::Enter},
+        {"Escape", dialog::DialogKey::Escape}};
+    const auto found = keys.find(name);
+    if (found == keys.end()) return std::nullopt;
+    return found->second;
+}
+
+struct KeyStep {
+    std::string name, keys, state;
+};
+
+std::vector<KeyStep> keySteps() {
+    std::ifstream in(ZANDOR_TEST_DATA "/config_dialog_keys.txt");
+    std::vector<KeyStep> steps;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        KeyStep step;
+        std::getline(fields, step.name, '|');
+        std::getline(fields, step.keys, '|');
+        std::getline(fields, step.state);
+        steps.push_back(step);
+    }
+    return steps;
+}
+
+// The key steps that the Windows build is walked through under Wine, on an adapter like
+// Wine's (no W-buffering): our dialog manager and the system's end each step alike.
+TEST_F(ConfigDialog, KeysWalkTheDialogAsTheSystemsDialogManagerDoes) {
+    const std::vector<KeyStep> steps = keySteps();
+    ASSERT_FALSE(steps.empty()) << "no steps read from " ZANDOR_TEST_DATA "/config_dialog_keys.txt";
+    fake::Adapter adapter = fake::defaultAdapter();
+    adapter.caps.RasterCaps &= ~static_cast<DWORD>(D3DPRASTERCAPS_WBUFFER);
+    EXPECT_STREQ(run({adapter},
+                     [&](HWND dialog) {
+                         for (const KeyStep& step : steps) {
+                             SCOPED_TRACE(step.name + " (keys \"" + step.keys + "\")");
+                             std::istringstream keys(step.keys);
+                             std::string key;
+                             while (keys >> key) {
+                                 const std::optional<dialog::DialogKey> pressed = keyNamed(key);
+                                 ASSERT_TRUE(pressed) << "no key named \"" << key << "\"";
+                                 fake::pressDialogKey(dialog, *pressed);
+                             }
+                             ASSERT_EQ(keyState(dialog), step.state);
+                         }
+                         EXPECT_EQ(fake::callsMatching({"EndDialog"}), std::vector<std::string>{})
+                             << "no key ended the dialog";
+                         fake::clickControl(dialog, kCancelButton);
+                     }),
+                 "User Clicked Cancel.");
+    EXPECT_EQ(savedFile(), std::nullopt);
 }
 
 }  // namespace

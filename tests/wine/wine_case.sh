@@ -330,31 +330,15 @@ config_dialog_keys)
       $2 == "Button" && $1 != 65535 && $3 !~ /^(Save|Cancel)$/ { ticks = ticks " " $1 "=" $4 }
       END { print focus "*" ticks }'
   }
-  rows=(
-    "opens on Save||100* 109=1 110=0 108=0 104=1 107=1 105=1 106=0 114=1 115=0 116=0 111=0 112=0 113=1"
-    "Down on a push button moves on in its group, into a list that keeps the arrows|Down Down|102* 109=1 110=0 108=0 104=1 107=1 105=1 106=0 114=1 115=0 116=0 111=0 112=0 113=1"
-    "Shift+Tab goes back to Save|shift+Tab|100* 109=1 110=0 108=0 104=1 107=1 105=1 106=0 114=1 115=0 116=0 111=0 112=0 113=1"
-    "Tab walks the tab stops|Tab Tab Tab Tab|109* 109=1 110=0 108=0 104=1 107=1 105=1 106=0 114=1 115=0 116=0 111=0 112=0 113=1"
-    "a tab-stop group box takes the focus|Tab|65535* 109=1 110=0 108=0 104=1 107=1 105=1 106=0 114=1 115=0 116=0 111=0 112=0 113=1"
-    "Space unticks a check box|Tab space|104* 109=1 110=0 108=0 104=0 107=1 105=1 106=0 114=1 115=0 116=0 111=0 112=0 113=1"
-    "the greyed box is passed over|Tab Tab Tab|114* 109=1 110=0 108=0 104=0 107=1 105=1 106=0 114=1 115=0 116=0 111=0 112=0 113=1"
-    "Down moves and ticks within the group|Down|115* 109=1 110=0 108=0 104=0 107=1 105=1 106=0 114=0 115=1 116=0 111=0 112=0 113=1"
-    "Up past the first radio button lands on a group box|Up Up|65535* 109=1 110=0 108=0 104=0 107=1 105=1 106=0 114=1 115=0 116=0 111=0 112=0 113=1"
-    "Enter and Escape end nothing|Return Escape|65535* 109=1 110=0 108=0 104=0 107=1 105=1 106=0 114=1 115=0 116=0 111=0 112=0 113=1"
-    "arrows move between check boxes too|Up Up|107* 109=1 110=0 108=0 104=0 107=1 105=1 106=0 114=1 115=0 116=0 111=0 112=0 113=1"
-    "Up from the group's first control wraps to its last, past the frames|Up Up Up Up|116* 109=1 110=0 108=0 104=0 107=1 105=1 106=0 114=0 115=0 116=1 111=0 112=0 113=1"
-    "Tab round to the filtering group|Tab Tab Tab Tab Tab Tab Tab Tab|109* 109=1 110=0 108=0 104=0 107=1 105=1 106=0 114=0 115=0 116=1 111=0 112=0 113=1"
-    "the label that starts the filtering group takes the focus from the arrows|Up|65535* 109=1 110=0 108=0 104=0 107=1 105=1 106=0 114=0 115=0 116=1 111=0 112=0 113=1"
-    "and Up from it wraps to the group's last button|Up|108* 109=0 110=0 108=1 104=0 107=1 105=1 106=0 114=0 115=0 116=1 111=0 112=0 113=1"
-  )
-  for row in "${rows[@]}"; do
+  while IFS= read -r row; do
+    [[ -n $row && $row != '#'* ]] || continue
     IFS='|' read -r name keys expected <<<"$row"
     step=$name
     # shellcheck disable=SC2086
     [[ -z $keys ]] || xdotool key --delay 100 $keys
     got=$(state)
     [[ $got == "$expected" ]] || fail "after keys \"$keys\": expected \"$expected\", got \"$got\""
-  done
+  done <"$(dirname "$0")/../data/config_dialog_keys.txt"
   kill -0 "$pid" 2>/dev/null || fail "expected the dialog still open, it ended"
   step="Cancel with the mouse"
   cancel=$(probe controls "Tidra Zandor Config" | awk -F'|' '$1 == 101 {print $9}')
