@@ -1,6 +1,8 @@
 // The controls of "MyDB" and their conversion into an in-memory dialog template.
 #include "config/dialog_template.h"
 
+#include "common/dialog_template_writer.h"
+
 #include <cstring>
 
 namespace {
@@ -53,30 +55,6 @@ constexpr DialogItem kConfigItems[] = {
 // offers no way to close the dialog.
 constexpr DWORD kConfigStyle = WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFOREGROUND | DS_SETFONT;
 
-class TemplateWriter {
-public:
-    void word(WORD value) {
-        bytes_.push_back(static_cast<std::uint8_t>(value & 0xFF));
-        bytes_.push_back(static_cast<std::uint8_t>(value >> 8));
-    }
-    // Template strings are UTF-16; our captions are plain ASCII.
-    void text(const char* value) {
-        for (const char* c = value; *c; ++c) word(static_cast<unsigned char>(*c));
-        word(0);
-    }
-    template <class T>
-    void raw(const T& value) {
-        const auto* p = reinterpret_cast<const std::uint8_t*>(&value);
-        bytes_.insert(bytes_.end(), p, p + sizeof value);
-    }
-    void alignToDword() {
-        while (bytes_.size() % 4 != 0) bytes_.push_back(0);
-    }
-    const std::vector<std::uint8_t>& bytes() const { return bytes_; }
-
-private:
-    std::vector<std::uint8_t> bytes_;
-};
 
 }  // namespace
 
@@ -85,38 +63,12 @@ const DialogDescription kConfigDialog{
     std::span<const DialogItem>(kConfigItems)};
 
 DialogTemplateBuffer::DialogTemplateBuffer(const DialogDescription& description) {
-    TemplateWriter out;
-    DLGTEMPLATE header{};
-    header.style = description.style;
-    header.cdit = static_cast<WORD>(description.items.size());
-    header.x = description.x;
-    header.y = description.y;
-    header.cx = description.cx;
-    header.cy = description.cy;
-    out.raw(header);
-    out.word(0);  // no menu
-    out.word(0);  // the standard dialog class
-    out.text(description.caption);
-    if (description.style & DS_SETFONT) {
-        out.word(description.pointSize);
-        out.text(description.fontName);
-    }
-    for (const DialogItem& item : description.items) {
-        out.alignToDword();
-        DLGITEMTEMPLATE entry{};
-        entry.style = item.style;
-        entry.x = item.x;
-        entry.y = item.y;
-        entry.cx = item.cx;
-        entry.cy = item.cy;
-        entry.id = item.id;
-        out.raw(entry);
-        out.word(0xFFFF);
-        out.word(item.classOrdinal);
-        out.text(item.caption);
-        out.word(0);  // no creation data
-    }
-    out.alignToDword();
-    words_.resize(out.bytes().size() / sizeof(std::uint32_t));
-    std::memcpy(words_.data(), out.bytes().data(), out.bytes().size());
+    DialogTemplateWriter out;
+    out.header(description.style, static_cast<WORD>(description.items.size()), description.x,
+               description.y, description.cx, description.cy, description.caption,
+               description.pointSize, description.fontName);
+    for (const DialogItem& item : description.items)
+        out.control(item.id, item.classOrdinal, item.caption, item.style, item.x, item.y, item.cx,
+                    item.cy);
+    words_ = out.finish();
 }

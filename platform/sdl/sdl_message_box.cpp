@@ -2,9 +2,13 @@
 #include <SDL.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
+#include "common/dialog_template_writer.h"
 #include "platform/sdl/sdl_errors.h"
 #include "platform/sdl/sdl_internal.h"
 #include "platform/sdl/sdl_window_link.h"
@@ -83,7 +87,95 @@ struct OwnerDuringBox {
     }
 };
 
+constexpr short kCharWidth = 4;  // dialog units of an average character
+
+// The longest line, within 60 and 280 units.
+short boxTextWidth(const std::string& text) {
+    size_t longest = 0, start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        longest = std::max(longest, end - start);
+    longest = std::max(longest, text.size() - start);
+    return static_cast<short>(std::clamp<size_t>(longest * kCharWidth + 4, 60, 280));
+}
+
+int wrappedLines(const std::string& text, short width) {
+    const size_t perLine = static_cast<size_t>(width / kCharWidth);
+    int lines = 0;
+    for (size_t start = 0, end;; start = end + 1) {
+        end = text.find('\n', start);
+        const size_t length = (end == std::string::npos ? text.size() : end) - start;
+        lines += static_cast<int>(std::max<size_t>(1, (length + perLine - 1) / perLine));
+        if (end == std::string::npos) return lines;
+    }
+}
+
+// The box as a dialog template, in dialog units: the text at the top left, wrapped to at most
+// 280 units, and the buttons in a row under it, the first one the default.
+std::vector<std::uint32_t> boxTemplate(const char* caption, const char* text, const std::vector<Button>& buttons) {
+    constexpr WORD kNoId = 0xFFFF, kButton = 0x0080, kStatic = 0x0082;
+    constexpr short kMargin = 10, kButtonWidth = 50, kButtonHeight = 14, kGap = 6;
+    const short textWidth = boxTextWidth(text);
+    const short textHeight = static_cast<short>(8 * wrappedLines(text, textWidth) + 2);
+    const short row = static_cast<short>(buttons.size() * (kButtonWidth + kGap) - kGap);
+    const short width = static_cast<short>(std::max(textWidth, row) + 2 * kMargin);
+    const short buttonTop = static_cast<short>(kMargin + textHeight + kMargin);
+
+    DialogTemplateWriter out;
+    out.header(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | DS_SETFOREGROUND | DS_SETFONT,
+               static_cast<WORD>(buttons.size() + 1), 0, 0, width,
+               static_cast<short>(buttonTop + kButtonHeight + 8), caption, 8, "MS Shell Dlg");
+    out.control(kNoId, kStatic, text, WS_CHILD | WS_VISIBLE | SS_LEFT, kMargin, kMargin, textWidth, textHeight);
+    short x = static_cast<short>((width - row) / 2);
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const DWORD style =
+            WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? WS_GROUP | BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+        out.control(static_cast<WORD>(buttons[i].id), kButton, buttons[i].text, style, x, buttonTop,
+                    kButtonWidth, kButtonHeight);
+        x = static_cast<short>(x + kButtonWidth + kGap);
+    }
+    return out.finish();
+}
+
+// What Enter (the first button) and Escape or the frame's close (the escape button, if any)
+// stand for while a box is up. Boxes are modal, and one opened from inside another box's
+// procedure keeps its own for as long as it is up.
+struct BoxKeys {
+    int enter = 0;
+    int escape = 0;
+};
+thread_local BoxKeys boxKeys;
+
+INT_PTR CALLBACK boxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) return TRUE;
+    if (message != WM_COMMAND) return FALSE;
+    const int id = LOWORD(wParam);
+    if (GetDlgItem(box, id)) {
+        EndDialog(box, id);
+    } else if (id == IDCANCEL && boxKeys.escape != 0) {
+        EndDialog(box, boxKeys.escape);
+    } else if (id == IDOK) {
+        EndDialog(box, boxKeys.enter);
+    }
+    return TRUE;
+}
+
 }  // namespace
+
+// Where the desktop cannot show its own box (an X server without the core fonts that SDL's
+// box draws with, say), the box is a dialog of ours, as Windows makes its boxes.
+int showBoxAsDialog(HWND owner, const char* caption, const char* text, UINT type) {
+    const std::vector<Button> buttons = buttonsOf(type);
+    if (buttons.empty()) return 0;
+    const int escape = escapeButton(buttons);
+    const std::vector<std::uint32_t> words = boxTemplate(caption, text, buttons);
+    const BoxKeys outer = boxKeys;
+    boxKeys = {buttons.front().id, escape};
+    const INT_PTR pressed = DialogBoxIndirectParamA(nullptr, reinterpret_cast<const DLGTEMPLATE*>(words.data()), owner,
+                                                    boxProcedure, 0);
+    boxKeys = outer;
+    return pressed > 0 ? static_cast<int>(pressed) : 0;
+}
+
 }  // namespace platform_sdl
 
 using namespace platform_sdl;
@@ -128,7 +220,10 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) n
         for (int attempt = 0; attempt < kBoxAttempts && shown != 0; ++attempt)
             shown = SDL_ShowMessageBox(&box, &pressed);
         if (shown != 0) {
-            std::fprintf(stderr, "(the box could not be shown: %s)\n", SDL_GetError());
+            const std::string why = SDL_GetError();
+            if (videoReady() && (pressed = showBoxAsDialog(hWnd, caption, text, uType)) != 0)
+                return pressed;
+            std::fprintf(stderr, "(the box could not be shown: %s)\n", why.c_str());
             SetLastError(kErrorDeviceNotConnected);
             return 0;
         }

@@ -8,9 +8,11 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 
+#include "platform/sdl/sdl_internal.h"
 #include "platform/sdl/sdl_windows.h"
 #include "tests/sdl/sdl_test_support.h"
 
@@ -98,7 +100,8 @@ const BoxRow kBoxRows[] = {
     {"Yes/No box, Return picks the first", true, MB_YESNO | MB_ICONQUESTION, "Return", IDYES},
 };
 
-TEST_F(SdlMessageBox, ShowsARealBoxTitledByTheCaptionUntilTheUserAnswers) {
+// Puts up each row's box with `show` (owner, type) and answers it as the row says.
+void answerEveryRow(const std::string& caption, const std::function<int(HWND, UINT)>& show) {
     sdl_test::registerTestClass();
     HWND window = nullptr;
     for (const BoxRow& row : kBoxRows) {
@@ -108,13 +111,28 @@ TEST_F(SdlMessageBox, ShowsARealBoxTitledByTheCaptionUntilTheUserAnswers) {
             ShowWindow(window, SW_SHOWNORMAL);
             ShowCursor(FALSE);  // the game hides the cursor before its start-up box
         }
-        BoxUser user("Fatal Error!", row.answer);
-        const int result = MessageBoxA(row.owned ? window : nullptr, "Please run Tidra Zandor Config first.",
-                                       "Fatal Error!", row.type);
+        BoxUser user(caption, row.answer);
+        const int result = show(row.owned ? window : nullptr, row.type);
         user.boxReturned();
-        EXPECT_TRUE(user.sawBox()) << "no window titled \"Fatal Error!\" appeared";
+        EXPECT_TRUE(user.sawBox()) << "no window titled \"" << caption << "\" appeared";
         EXPECT_EQ(result, row.expected);
     }
+    if (window) {
+        EXPECT_TRUE(IsWindowEnabled(window)) << "the owner is enabled again";
+    }
+}
+
+TEST_F(SdlMessageBox, ShowsARealBoxTitledByTheCaptionUntilTheUserAnswers) {
+    answerEveryRow("Fatal Error!", [](HWND owner, UINT type) {
+        return MessageBoxA(owner, "Please run Tidra Zandor Config first.", "Fatal Error!", type);
+    });
+}
+
+// The same answers reach our own box, shown where the desktop's cannot be (no core fonts).
+TEST_F(SdlMessageBox, TheBoxAsOurOwnDialogAnswersAsTheDesktopsDoes) {
+    answerEveryRow("Reset Error", [](HWND owner, UINT type) {
+        return platform_sdl::showBoxAsDialog(owner, "Reset Error", "Re-aquire Keyboard Failed.", type);
+    });
 }
 
 TEST_F(SdlMessageBox, TheOwnerIsDisabledAndInactiveWhileTheBoxIsUp) {
