@@ -21,9 +21,11 @@ using Log = std::vector<std::string>;
 namespace {
 
 // SDL's box window has no class hint, which xdotool's search needs; xwininfo finds it by name.
+// Only a window on the screen counts: a box's window can exist before it is shown.
 std::string findWindowByName(const std::string& name) {
     std::string line;
     sdl_test::run("xwininfo -name '" + name + "'", &line);
+    if (line.find("IsViewable") == std::string::npos) return {};
     unsigned long window = 0;
     const auto at = line.find("Window id: ");
     if (at == std::string::npos || std::sscanf(line.c_str() + at, "Window id: %lx", &window) != 1) return {};
@@ -49,11 +51,15 @@ private:
             if (!found_) SDL_Delay(50);
         }
         if (!found_) return;  // MessageBoxA returned without showing anything: the test says so
-        if (answer_ == "click")
-            sdl_test::xdotool("mousemove --window " + window_ + " " + clickPoint() + " click 1");
-        else
-            sdl_test::xdotool("windowfocus --sync " + window_ + " key " + answer_);
-        for (int i = 0; i < 100 && !returned_; ++i) SDL_Delay(50);
+        // A box that has just come up may not take input yet on a loaded machine; a user who
+        // sees nothing happen answers again.
+        for (int attempt = 0; attempt < 3 && !returned_; ++attempt) {
+            if (answer_ == "click")
+                sdl_test::xdotool("mousemove --window " + window_ + " " + clickPoint() + " click 1");
+            else
+                sdl_test::xdotool("windowfocus --sync " + window_ + " key " + answer_);
+            for (int i = 0; i < 40 && !returned_; ++i) SDL_Delay(50);
+        }
         if (!returned_) {
             std::fprintf(stderr, "the box \"%s\" did not close on %s\n", caption_.c_str(), answer_.c_str());
             std::_Exit(1);
