@@ -47,6 +47,8 @@ for target in "${targets[@]}"; do
     -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$target-w64-mingw32.cmake" \
     "${data_dir[@]}" >/dev/null
   cmake --build "build-$target-w64"
+  # The conformance cases are built only for the runs under Wine (they are no part of the game).
+  [[ $wine -eq 0 ]] || cmake --build "build-$target-w64" --target conformance_tests
   run_dirs+=("$PWD/build-$target-w64/run")
 done
 [[ $wine -eq 1 ]] || exit 0

@@ -9,10 +9,14 @@
 namespace conformance {
 namespace {
 
-class AdapterQueries : public ::testing::Test {
+class AdapterQueries : public ConformanceTest {
 protected:
-    void SetUp() override { d3d_ = Direct3DCreate8(D3D_SDK_VERSION); }
+    void SetUp() override {
+        ConformanceTest::SetUp();
+        d3d_ = Direct3DCreate8(D3D_SDK_VERSION);
+    }
     void TearDown() override {
+        ConformanceTest::TearDown();
         if (d3d_) {
             EXPECT_EQ(d3d_->Release(), 0u);
         }
@@ -58,8 +62,8 @@ TEST_F(AdapterQueries, ModeListHoldsTheDesktopModeAndSizesUpToIt) {
         const D3DDISPLAYMODE& m = list[i];
         SCOPED_TRACE("mode " + std::to_string(i) + ": " + std::to_string(m.Width) + "x" + std::to_string(m.Height) +
                      " format " + std::to_string(m.Format));
-        EXPECT_GE(m.Width, 640u);
-        EXPECT_GE(m.Height, 480u);
+        EXPECT_GE(m.Width, 640u) << "at least 640 by 480";
+        EXPECT_GE(m.Height, 480u) << "at least 640 by 480";
         EXPECT_LE(m.Width, desktop.Width);
         EXPECT_LE(m.Height, desktop.Height);
         EXPECT_EQ(m.RefreshRate, desktop.RefreshRate) << "the monitor's mode never changes";
@@ -223,7 +227,8 @@ TEST_F(AdapterQueries, CapsOfferEveryOptionOfTheConfigTool) {
     D3DCAPS8 caps{};
     ASSERT_EQ(d3d_->GetDeviceCaps(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, &caps), D3D_OK);
     for (const CapsRow& row : kCapsRows) EXPECT_TRUE(row.holds(caps)) << row.name;
-    EXPECT_EQ(d3d_->GetDeviceCaps(D3DADAPTER_DEFAULT, D3DDEVTYPE_REF, &caps), D3DERR_NOTAVAILABLE);
+    EXPECT_EQ(d3d_->GetDeviceCaps(D3DADAPTER_DEFAULT, D3DDEVTYPE_REF, &caps), D3DERR_NOTAVAILABLE)
+        << "caps of the reference device";
     EXPECT_EQ(d3d_->GetDeviceCaps(d3d_->GetAdapterCount(), D3DDEVTYPE_HAL, &caps), D3DERR_INVALIDCALL);
 }
 

@@ -1,11 +1,75 @@
 // Where an implementation of Direct3D 8 may give another result than the cases expect, case by
-// case (and row by row), each with its reason by the Direct3D 8 rules. docs/wine.md lists the
-// same decisions with what each implementation does.
+// case (and row by row), each with its reason by the Direct3D 8 rules: "wrong" where that
+// implementation breaks a rule, "open" where the rules leave the result to the driver or the
+// runtime. docs/wine.md gives the same decisions with what each implementation does.
 #include "tests/conformance/conformance.h"
 
 namespace conformance {
 
+namespace {
+
+constexpr Implementation kWine = Implementation::Wine;
+constexpr Outcome kDiffers = Outcome::Differs;
+constexpr const char* kNoClipping =
+    "Wine is wrong: CopyRects does no clipping and fails unless every rectangle fits both surfaces; "
+    "Wine answers D3D_OK and copies the other rectangles";
+constexpr const char* kDriversModes =
+    "open: an adapter lists the modes its driver offers; the 640 by 480 floor and the order are our device's";
+constexpr const char* kDriversFormats = "open: which formats a driver offers is the driver's; the game asks for none";
+
+}  // namespace
+
 const std::vector<AllowedDifference> kAllowedDifferences = {
+    {kWine, kDiffers, "ClearPresent.FrontBufferHoldsTheLastPresentedFrame", nullptr,
+     "Wine is wrong: its GetFrontBuffer reads back black on Xvfb instead of the presented frame"},
+    {kWine, kDiffers, "ClearPresent.ScenesPairAndDrawsNeedOne", "a draw outside a scene",
+     "open: a draw outside BeginScene/EndScene is the application's error, the answer the runtime's; Wine draws"},
+    {kWine, kDiffers, "ClearPresent.ScenesPairAndDrawsNeedOne", "no stream source",
+     "open: a draw without a stream source is the application's error, the answer the runtime's"},
+    {kWine, kDiffers, "ClearPresent.InvalidClearsAndReadbacksAreRefused", "a count without rectangles",
+     "open: a count with no rectangles is an illegal call whose answer is not given; Wine clears the viewport"},
+    {kWine, kDiffers, "ClearPresent.InvalidClearsAndReadbacksAreRefused", "stencil of D24X8",
+     "Wine is wrong: Clear fails when it is asked to clear a stencil the depth format does not have"},
+    {kWine, kDiffers, "ClearPresent.InvalidClearsAndReadbacksAreRefused", "a surface of neither the mode's",
+     "Wine is wrong in the code only: it refuses the surface with 0x88760096, not D3DERR_INVALIDCALL"},
+    {kWine, kDiffers, "ClearPresent.InvalidClearsAndReadbacksAreRefused", "not A8R8G8B8",
+     "Wine is wrong: GetFrontBuffer's destination must be A8R8G8B8; Wine fills an X8R8G8B8 one"},
+    {kWine, kDiffers, "LostDevice.FocusAwayAndBackThenReset", nullptr,
+     "Wine follows the rule: a window of the same program taking the focus does not deactivate the program, "
+     "and only deactivation loses a full-screen device; ours loses it whenever its window loses the focus"},
+    {kWine, kDiffers, "LostDevice.DefaultPoolResourceBlocksResetUntilReleased", "Reset with a DEFAULT buffer alive",
+     "open in the code: Reset must fail, and does; Wine answers D3DERR_DEVICELOST, ours D3DERR_INVALIDCALL"},
+    {kWine, kDiffers, "BackBufferCopy.HeldBackBufferBlocksReset", "a back buffer is still referenced",
+     "open in the code: Reset must fail, and does; Wine answers D3DERR_DEVICELOST, ours D3DERR_INVALIDCALL"},
+    {kWine, kDiffers, "TextureFiltering.MagnificationPointAndLinear", "ANISOTROPIC magnifies as LINEAR",
+     "open: anisotropic filtering weighs texels as the driver does; Wine's is 5 of 255 off linear there"},
+    {kWine, kDiffers, "BackBufferCopy.CopiesThatDoNotFitAreRefusedWhole", "a rectangle past the source's right edge",
+     kNoClipping},
+    {kWine, kDiffers, "BackBufferCopy.CopiesThatDoNotFitAreRefusedWhole", "a rectangle past the source's bottom",
+     kNoClipping},
+    {kWine, kDiffers, "BackBufferCopy.CopiesThatDoNotFitAreRefusedWhole", "an empty rectangle", kNoClipping},
+    {kWine, kDiffers, "BackBufferCopy.CopiesThatDoNotFitAreRefusedWhole", "a rectangle turned inside out",
+     kNoClipping},
+    {kWine, kDiffers, "BackBufferCopy.CopiesThatDoNotFitAreRefusedWhole", "a point that pushes it past", kNoClipping},
+    {kWine, kDiffers, "BackBufferCopy.CopiesThatDoNotFitAreRefusedWhole", "a point left of the destination",
+     kNoClipping},
+    {kWine, Outcome::Crashes, "BackBufferCopy.MissingSurfacesAreRefused", nullptr,
+     "Wine is wrong: CopyRects with a null surface reads through it, where Direct3D 8 answers D3DERR_INVALIDCALL"},
+    {kWine, kDiffers, "AdapterQueries.ModeListHoldsTheDesktopModeAndSizesUpToIt", "at least 640 by 480",
+     kDriversModes},
+    {kWine, kDiffers, "AdapterQueries.ModeListHoldsTheDesktopModeAndSizesUpToIt", "sorted by width, height",
+     kDriversModes},
+    {kWine, kDiffers, "AdapterQueries.OnTheTestScreenTheCommonSizesUpTo1280x1024AreOffered", nullptr,
+     kDriversModes},
+    {kWine, kDiffers, "AdapterQueries.CheckDeviceTypeAcceptsTheModeFormats", "reference device",
+     "open: the reference device is optional; both programs ask for the hardware device only"},
+    {kWine, kDiffers, "AdapterQueries.CapsOfferEveryOptionOfTheConfigTool", "caps of the reference device",
+     "open: the reference device is optional; both programs ask for the hardware device only"},
+    {kWine, kDiffers, "AdapterQueries.CapsOfferEveryOptionOfTheConfigTool", "W-buffering",
+     "open: W-buffering is a capability of the driver; without it the config tool greys \"W-Buffering\""},
+    {kWine, kDiffers, "AdapterQueries.DepthFormatsAndTheConfigToolsChoice", "depth format 70", kDriversFormats},
+    {kWine, kDiffers, "AdapterQueries.CheckDeviceFormatForTextures", "render-target texture", kDriversFormats},
+    {kWine, kDiffers, "AdapterQueries.CheckDeviceFormatForTextures", "depth format as a texture", kDriversFormats},
 };
 
 }  // namespace conformance

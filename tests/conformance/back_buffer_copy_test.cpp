@@ -22,6 +22,7 @@ protected:
         keep(surface);
         D3DLOCKED_RECT locked{};
         EXPECT_EQ(surface->LockRect(&locked, nullptr, 0), D3D_OK);
+        if (!locked.pBits) return nullptr;
         for (UINT y = 0; y < kHeight; ++y)
             for (UINT x = 0; x < kWidth; ++x)
                 reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + std::size_t(y) * locked.Pitch)[x] = colour;
@@ -31,7 +32,7 @@ protected:
     static D3DCOLOR pixel(IDirect3DSurface8* surface, int x, int y) {
         D3DLOCKED_RECT locked{};
         RECT one = {x, y, x + 1, y + 1};
-        if (FAILED(surface->LockRect(&locked, &one, D3DLOCK_READONLY))) return 0xDEADBEEF;
+        if (FAILED(surface->LockRect(&locked, &one, D3DLOCK_READONLY)) || !locked.pBits) return 0xDEADBEEF;
         D3DCOLOR value = *static_cast<const DWORD*>(locked.pBits) & 0xFFFFFF;
         surface->UnlockRect();
         return value;
@@ -142,10 +143,16 @@ TEST_F(BackBufferCopy, CopiesThatDoNotFitAreRefusedWhole) {
         EXPECT_EQ(device_->CopyRects(back, rects, 2, copy, points), D3DERR_INVALIDCALL);
         EXPECT_EQ(hex(pixel(copy, 300, 300)), hex(kGrey)) << "the good rectangle was copied";
     }
+}
+
+TEST_F(BackBufferCopy, MissingSurfacesAreRefused) {
+    SKIP_WITHOUT_DEVICE();
+    IDirect3DSurface8* back = backBuffer();
     IDirect3DSurface8* copy = image(kGrey);
-    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(back && copy);
     EXPECT_EQ(device_->CopyRects(back, nullptr, 0, nullptr, nullptr), D3DERR_INVALIDCALL) << "no destination";
     EXPECT_EQ(device_->CopyRects(nullptr, nullptr, 0, copy, nullptr), D3DERR_INVALIDCALL) << "no source";
+    EXPECT_EQ(device_->CopyRects(copy, nullptr, 0, copy, nullptr), D3DERR_INVALIDCALL) << "onto itself";
 }
 
 TEST_F(BackBufferCopy, HeldBackBufferBlocksReset) {
@@ -172,7 +179,9 @@ TEST_F(LockableBackBuffer, LockReadsAndWritesTheBackBuffer) {
     D3DLOCKED_RECT locked{};
     RECT block = {400, 300, 420, 310};
     ASSERT_EQ(back->LockRect(&locked, &block, 0), D3D_OK);
-    EXPECT_EQ(back->LockRect(&locked, nullptr, 0), D3DERR_INVALIDCALL) << "locked twice";
+    ASSERT_NE(locked.pBits, nullptr) << "a lock that succeeded gave no texels";
+    D3DLOCKED_RECT again{};
+    EXPECT_EQ(back->LockRect(&again, nullptr, 0), D3DERR_INVALIDCALL) << "locked twice";
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 20; ++x)
             reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + std::size_t(y) * locked.Pitch)[x] = kGreen;

@@ -274,6 +274,10 @@ void ConformanceTest::SetUp() {
     Implementation here = currentImplementation();
     for (const AllowedDifference& difference : kAllowedDifferences)
         if (difference.on == here && name == difference.test) allowed_.push_back(&difference);
+    for (const AllowedDifference* difference : allowed_)
+        if (difference->outcome == Outcome::Crashes)
+            GTEST_SKIP() << "not run on " << implementationName(here) << ", where it crashes the program: "
+                         << difference->reason;
     if (allowed_.empty()) return;
     intercepted_ = std::make_unique<::testing::TestPartResultArray>();
     reporter_ = std::make_unique<::testing::ScopedFakeTestPartResultReporter>(
@@ -323,6 +327,7 @@ void ConformanceTest::TearDown() {
 
 void DeviceTest::SetUp() {
     ConformanceTest::SetUp();
+    if (IsSkipped()) return;
     d3d_ = Direct3DCreate8(D3D_SDK_VERSION);
     if (!d3d_) {
         skip_ = "no Direct3D 8: Direct3DCreate8 returned null (no display or no OpenGL 3.3)";

@@ -124,9 +124,11 @@ const char* implementationName(Implementation implementation);
 // the Direct3D 8 rules; the table is allowed_differences.cpp. Such a case still runs there: its
 // failures are set aside with the reason when they belong to the listed row, reported as ever
 // when they do not, and a listed difference that no longer shows fails the case, so the table
-// stays true.
+// stays true. A case that would bring the whole program down there does not run there.
+enum class Outcome { Differs, Crashes };
 struct AllowedDifference {
     Implementation on;
+    Outcome outcome;
     const char* test;    // "Suite.Name" as GoogleTest names the case
     const char* row;     // text every failure of the row carries (its name), null: the whole case
     const char* reason;  // one line

@@ -126,7 +126,7 @@ TEST_F(LostDevice, DefaultPoolResourceBlocksResetUntilReleased) {
     SKIP_WITHOUT_DEVICE();
     IDirect3DVertexBuffer8* buffer = nullptr;
     ASSERT_EQ(device_->CreateVertexBuffer(256, D3DUSAGE_WRITEONLY, kColourFvf, D3DPOOL_DEFAULT, &buffer), D3D_OK);
-    EXPECT_EQ(device_->Reset(&parameters_), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device_->Reset(&parameters_), D3DERR_INVALIDCALL) << "Reset with a DEFAULT buffer alive";
     EXPECT_EQ(device_->TestCooperativeLevel(), window_.hasFocus() ? D3DERR_DEVICENOTRESET : D3DERR_DEVICELOST)
         << "a failed Reset leaves the device lost";
     EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);

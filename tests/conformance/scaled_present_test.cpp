@@ -17,6 +17,9 @@ protected:
 TEST_F(ScaledPresent, ModeFillsTheScreenWidthWithBarsAboveAndBelow) {
     SKIP_WITHOUT_DEVICE();
     D3DDISPLAYMODE screen = desktop();
+    // Direct3D 8 may switch the display to the device's mode; our device keeps the desktop's.
+    if (screen.Width == kWidth && screen.Height == kHeight)
+        GTEST_SKIP() << "the display switched to 640x480 itself: nothing is scaled";
     if (screen.Width != 1280 || screen.Height != 1024) GTEST_SKIP() << "expects the 1280x1024 screen of ./test";
     // Top half red, bottom half blue: 640x480 doubles to 1280x960, 32 rows of bar each side.
     frame(0x000000FF, [&] {
