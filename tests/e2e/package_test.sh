@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package: `cpack -G DEB` builds it from the build tree; it depends on the package
-# of every library the programs need and holds the tree for /usr; unpacked, its launcher
-# starts the game for a user with d3d.ini, and the game ends with Escape.
+# of every library the programs link, and what it pulls in holds every library the running
+# game loads; it holds the tree for /usr; unpacked, its launcher starts the game for a user
+# with d3d.ini, and the game ends with Escape.
 #
 #   package_test.sh BUILD_DIRECTORY
 source "$(dirname "$0")/lib.sh"
@@ -31,8 +32,10 @@ dpkg-deb -x "$deb" "$root"
 
 # Depends names the package of every library the programs link, as this machine has them, and
 # libgl1, whose libGL.so.1 SDL and libepoxy open at run time.
-mapfile -t depends < <(field Depends | tr ',|' '\n\n' | sed 's/^ *//; s/[ (].*//' | grep .)
-depends_on() { printf '%s\n' "${depends[@]}" | grep -qxF "$1"; }
+names() { field "$1" | tr ',|' '\n\n' | sed 's/^ *//; s/[ (].*//' | grep .; }  # of a relation field
+mapfile -t depends < <(names Depends)
+# (grep -q from a here-string: from a pipe, pipefail would count the writer's broken pipe.)
+depends_on() { grep -qxF "$1" <<<"$(printf '%s\n' "${depends[@]}")"; }
 owner() {  # the package that holds library file $1, with or without /usr in front (usrmerge)
   local candidate found
   for candidate in "$1" "/usr$1" "${1#/usr}"; do
@@ -57,6 +60,25 @@ export XDG_DATA_HOME=$work/data HOME=$work/home
 mkdir -p "$XDG_DATA_HOME/zandor" "$HOME"
 (cd "$XDG_DATA_HOME/zandor" && e2e_settings)
 e2e_start_game "$root/usr/bin/zandor"
+
+# On a machine without them, installing the package brings every library the running game
+# has loaded, the OpenGL driver's included: each one's package is among those Depends pulls
+# in, directly or through their own dependencies, or is recommended (libepoxy looks for
+# libEGL.so.1 even on X11, and goes on without it).
+mapfile -t recommends < <(names Recommends)
+pulled_in=$({ apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks \
+    --no-replaces --no-enhances "${depends[@]}" 2>/dev/null | grep -v '^[ <]'
+  printf '%s\n' "${recommends[@]}"; } | sort -u)
+[[ -n $pulled_in ]] || e2e_fail "apt-cache knows none of Depends: ${depends[*]}"
+loaded=$(awk '$6 ~ /\.so(\.|$)/ { print $6 }' "/proc/$app_pid/maps" | sort -u)
+grep -q '/libGL' <<<"$loaded" || e2e_fail "the drawing game has no libGL loaded: $loaded"
+for file in $loaded; do
+  [[ $file == "${E2E_PRELOAD:-}" ]] && continue
+  package=$(owner "$file")
+  [[ -n $package ]] || e2e_fail "the game loaded $file, which no package holds"
+  grep -qxF "$package" <<<"$pulled_in" ||
+    e2e_fail "the game loaded $file from $package, which Depends does not pull in: $(field Depends)"
+done
 e2e_quit_with_escape
 [[ $exit_code -eq 0 ]] || e2e_fail "expected exit code 0 after Escape, got $exit_code; stderr: $(cat stderr.txt)"
-e2e_note "$(basename "$deb") ($(stat -c %s "$deb") bytes, Depends: $(field Depends)): unpacked, its launcher started the game, Escape ended it"
+e2e_note "$(basename "$deb") ($(stat -c %s "$deb") bytes, Depends: $(field Depends)): the $(wc -w <<<"$loaded") libraries the game loaded all come with it; unpacked, its launcher started the game, Escape ended it"
