@@ -1,25 +1,31 @@
 #!/usr/bin/env bash
 # A new player's first start from the desktop menu: the command of the installed desktop entry
 # "Tidra Zandor", run for a user who has no d3d.ini yet, opens "Tidra Zandor Config" first;
-# "Save" writes $XDG_DATA_HOME/zandor/d3d.ini, the game then starts full screen and Escape ends
-# it with 0. The second start goes straight to the game with the same file.
+# "Save" writes d3d.ini into the player's directory, the game then starts full screen and
+# Escape ends it with 0. The second start goes straight to the game with the same file. The
+# player's directory is $XDG_DATA_HOME/zandor (case xdg_data_home), or ~/.local/share/zandor
+# for a user without XDG_DATA_HOME (case default_data_home).
 #
-#   first_run_test.sh BUILD_DIRECTORY    against `cmake --install` into a temporary prefix
-#   first_run_test.sh --installed PREFIX against an installed tree, e.g. the package's /usr
+#   first_run_test.sh CASE BUILD_DIRECTORY     against `cmake --install` into a temporary prefix
+#   first_run_test.sh CASE --installed PREFIX  against an installed tree, e.g. the package's /usr
 source "$(dirname "$0")/../config_e2e/config_lib.sh"
-if [[ $1 == --installed ]]; then
-  e2e_workdir ""
-  prefix=$2
+case_name=$1
+e2e_workdir ""
+if [[ $2 == --installed ]]; then
+  prefix=$3
 else
-  e2e_workdir ""
-  e2e_install "$1"
+  e2e_install "$2"
 fi
 entry=$prefix/share/applications/zandor.desktop
 [[ -f $entry ]] || e2e_fail "no desktop entry $entry"
 
-export XDG_DATA_HOME=$work/data HOME=$work/home
+export HOME=$work/home
 mkdir -p "$HOME"
-player=$XDG_DATA_HOME/zandor
+case "$case_name" in
+  xdg_data_home) export XDG_DATA_HOME=$work/data; player=$XDG_DATA_HOME/zandor ;;
+  default_data_home) unset XDG_DATA_HOME; player=$HOME/.local/share/zandor ;;
+  *) e2e_fail "unknown case $case_name" ;;
+esac
 settings=$player/d3d.ini
 
 # Starts what the entry's Exec says, from the home directory as a desktop does.
@@ -77,4 +83,4 @@ e2e_quit_with_escape
 [[ $exit_code -eq 0 ]] || e2e_fail "expected exit code 0 after Escape, got $exit_code; stderr: $(cat stderr.txt)"
 [[ $(cd "$player" && config_saved_values) == "$saved" ]] || e2e_fail "d3d.ini changed on the second start"
 e2e_context=
-e2e_note "from $(grep '^Exec=' "$entry"): the config tool, Save, d3d.ini ($saved), the game full screen, Escape 0; then the game at once, Escape 0"
+e2e_note "$case_name, from $(grep '^Exec=' "$entry"): the config tool, Save, d3d.ini ($saved), the game full screen, Escape 0; then the game at once, Escape 0"
