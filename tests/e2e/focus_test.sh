@@ -36,12 +36,14 @@ for cycle in $(seq "$cycles"); do
 done
 e2e_context=
 
-# Memory: after a few cycles to settle, the median resident size of the last ten cycles stays
-# within a margin of the median of the ten after settling. Resident size moves by a megabyte or
-# two from cycle to cycle (the driver's caches, the allocator); a reset that kept a frame's
-# buffers (1.2 MB at 640 x 480) or a texture set (5 MB) would pass it within a few cycles.
+# Memory: over the second half of the run, the median resident size of the last ten cycles
+# stays within a margin of the median of the ten up to the middle. The first losses take some
+# 17 MB once (the driver and the allocator), over cycles 3 to 7 on a quiet machine and as late
+# as 17 on a loaded one, and then it stays flat; after that, resident size moves by a megabyte
+# or two from cycle to cycle. A reset that kept a frame's buffers (1.2 MB at 640 x 480) or a
+# texture set (5 MB) would pass the margin within a few of the 25 cycles between the two.
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-settle=$((cycles >= 30 ? 5 : 1))
+settle=$((cycles >= 30 ? cycles / 2 - 9 : 1))
 window=$((cycles >= 30 ? 10 : 1))
 early=$(median "${rss[@]:$((settle - 1)):$window}")
 late=$(median "${rss[@]: -$window}")
