@@ -2,9 +2,14 @@
 # A new player's first start from the desktop menu: the command of the installed desktop entry
 # "Tidra Zandor", run for a user who has no d3d.ini yet, opens "Tidra Zandor Config" first;
 # "Save" writes d3d.ini into the player's directory, the game then starts full screen and
-# Escape ends it with 0. The second start goes straight to the game with the same file. The
-# player's directory is $XDG_DATA_HOME/zandor (case xdg_data_home), or ~/.local/share/zandor
-# for a user without XDG_DATA_HOME (case default_data_home).
+# Escape ends it with 0. Every later start goes straight to the game with the same file.
+# Cases:
+#   xdg_data_home       the player's directory is $XDG_DATA_HOME/zandor
+#   default_data_home   a user without XDG_DATA_HOME: ~/.local/share/zandor
+#   cancel_first        "Cancel" in the config tool ends the start with 0 and no game; the
+#                       next start asks again
+#   config_entry_first  the player opens "Tidra Zandor Config" from its own entry first: it
+#                       saves where the game's entry then reads, and starts no game itself
 #
 #   first_run_test.sh CASE BUILD_DIRECTORY     against `cmake --install` into a temporary prefix
 #   first_run_test.sh CASE --installed PREFIX  against an installed tree, e.g. the package's /usr
@@ -17,22 +22,27 @@ else
   e2e_install "$2"
 fi
 entry=$prefix/share/applications/zandor.desktop
-[[ -f $entry ]] || e2e_fail "no desktop entry $entry"
+config_entry=$prefix/share/applications/zandorconfig.desktop
+for file in "$entry" "$config_entry"; do
+  [[ -f $file ]] || e2e_fail "no desktop entry $file"
+done
 
 export HOME=$work/home
 mkdir -p "$HOME"
 case "$case_name" in
   xdg_data_home) export XDG_DATA_HOME=$work/data; player=$XDG_DATA_HOME/zandor ;;
   default_data_home) unset XDG_DATA_HOME; player=$HOME/.local/share/zandor ;;
+  cancel_first | config_entry_first) export XDG_DATA_HOME=$work/data; player=$XDG_DATA_HOME/zandor ;;
   *) e2e_fail "unknown case $case_name" ;;
 esac
 settings=$player/d3d.ini
 
-# Starts what the entry's Exec says, from the home directory as a desktop does.
+# Starts what the Exec of entry $1 (the game's by default) says, from the home directory as a
+# desktop does.
 start_from_entry() {
-  local command
-  mapfile -t command < <(e2e_desktop_exec "$entry")
-  ((${#command[@]} > 0)) || e2e_fail "no command in $entry"
+  local command file=${1:-$entry}
+  mapfile -t command < <(e2e_desktop_exec "$file")
+  ((${#command[@]} > 0)) || e2e_fail "no command in $file"
   cd "$HOME"
   e2e_start "${command[@]}"
   cd "$work"
@@ -55,25 +65,62 @@ expect_full_screen_game() {
   e2e_wait_first_picture
 }
 
+# The config tool's dialog comes up while there is no d3d.ini and no game yet.
+expect_config_tool() {
+  dialog=$(e2e_wait_window "Tidra Zandor Config" 60)
+  (($(e2e_window_count "Tidra Zandor") == 0)) || e2e_fail "the game opened before the config tool was done"
+  [[ ! -e $settings ]] || e2e_fail "d3d.ini exists before Save"
+  config_point 150 193
+}
+
+# Save in the dialog writes the player's d3d.ini, nineteen values; sets $saved.
+save_in_config_tool() {
+  local _ values
+  config_click_save
+  for _ in $(seq 100); do
+    [[ -f $settings ]] && break
+    sleep 0.1
+  done
+  [[ -f $settings ]] || e2e_fail "Save wrote no $settings; the player's directory holds: $(ls -A "$player" 2>&1)"
+  saved=$(cd "$player" && config_saved_values)
+  read -r -a values <<<"$saved"
+  ((${#values[@]} == 19)) || e2e_fail "expected nineteen values in d3d.ini, got ${#values[@]}: $saved"
+}
+
+# A first start from the game's entry: the config tool, Save, then the game.
+first_start_with_save() {
+  start_from_entry
+  expect_config_tool
+  save_in_config_tool
+  expect_full_screen_game
+  (($(e2e_window_count "Tidra Zandor Config") == 0)) || e2e_fail "the config tool is still open beside the game"
+  e2e_quit_with_escape
+  [[ $exit_code -eq 0 ]] || e2e_fail "expected exit code 0 after Escape, got $exit_code; stderr: $(cat stderr.txt)"
+}
+
 e2e_context="first start"
-start_from_entry
-dialog=$(e2e_wait_window "Tidra Zandor Config" 60)
-(($(e2e_window_count "Tidra Zandor") == 0)) || e2e_fail "the game opened before the config tool was done"
-[[ ! -e $settings ]] || e2e_fail "d3d.ini exists before Save"
-config_point 150 193
-config_click_save
-for _ in $(seq 100); do
-  [[ -f $settings ]] && break
-  sleep 0.1
-done
-[[ -f $settings ]] || e2e_fail "Save wrote no $settings; the player's directory holds: $(ls -A "$player" 2>&1)"
-saved=$(cd "$player" && config_saved_values)
-read -r -a values <<<"$saved"
-((${#values[@]} == 19)) || e2e_fail "expected nineteen values in d3d.ini, got ${#values[@]}: $saved"
-expect_full_screen_game
-(($(e2e_window_count "Tidra Zandor Config") == 0)) || e2e_fail "the config tool is still open beside the game"
-e2e_quit_with_escape
-[[ $exit_code -eq 0 ]] || e2e_fail "expected exit code 0 after Escape, got $exit_code; stderr: $(cat stderr.txt)"
+case "$case_name" in
+  xdg_data_home | default_data_home)
+    first_start_with_save
+    story="from $(grep '^Exec=' "$entry"): the config tool, Save, the game full screen, Escape 0" ;;
+  cancel_first)
+    start_from_entry
+    expect_config_tool
+    config_click_cancel
+    e2e_wait_exit 10
+    [[ $exit_code -eq 0 ]] || e2e_fail "expected the start to end with 0 after Cancel, got $exit_code; stderr: $(cat stderr.txt)"
+    [[ ! -e $settings ]] || e2e_fail "Cancel left a d3d.ini: $(tr -d '\r' <"$settings" | tr '\n' ' ')"
+    e2e_context="start after Cancel"
+    first_start_with_save
+    story="from $(grep '^Exec=' "$entry"): the config tool, Cancel, the start ended with 0 and no game; again: the config tool, Save, the game, Escape 0" ;;
+  config_entry_first)
+    start_from_entry "$config_entry"
+    expect_config_tool
+    save_in_config_tool
+    e2e_wait_exit 10
+    [[ $exit_code -eq 0 ]] || e2e_fail "expected the config tool to end with 0 after Save, got $exit_code; stderr: $(cat stderr.txt)"
+    story="from $(grep '^Exec=' "$config_entry"): the config tool, Save, it ended with 0" ;;
+esac
 
 e2e_context="second start"
 start_from_entry
@@ -83,4 +130,4 @@ e2e_quit_with_escape
 [[ $exit_code -eq 0 ]] || e2e_fail "expected exit code 0 after Escape, got $exit_code; stderr: $(cat stderr.txt)"
 [[ $(cd "$player" && config_saved_values) == "$saved" ]] || e2e_fail "d3d.ini changed on the second start"
 e2e_context=
-e2e_note "$case_name, from $(grep '^Exec=' "$entry"): the config tool, Save, d3d.ini ($saved), the game full screen, Escape 0; then the game at once, Escape 0"
+e2e_note "$case_name: $story; d3d.ini holds $saved; the next start went to the game at once, full screen, Escape 0"
