@@ -3,10 +3,18 @@
 # Runs apt-get non-interactively, as root or through sudo; does nothing when all are there.
 set -euo pipefail
 
+# A name without an architecture means the machine's own (or an architecture-independent
+# package); with both a 64- and a 32-bit copy installed, dpkg lists one line per copy.
+native=$(dpkg --print-architecture)
+installed() {
+  local pattern="^ii +($native|all)\$"
+  [[ $1 == *:* ]] && pattern='^ii '
+  dpkg-query -W -f='${db:Status-Abbrev}${Architecture}\n' "$1" 2>/dev/null | grep -Eq "$pattern"
+}
+
 missing=()
 for package in "$@"; do
-  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$package")
+  installed "$package" || missing+=("$package")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
