@@ -291,8 +291,6 @@ KeyResult DialogModel::key(std::optional<std::size_t> focus, DialogKey key, int 
     case DialogKey::BackTab: return {nextTabStop(focus, key == DialogKey::BackTab, enabled), std::nullopt};
     case DialogKey::Escape: return {focus, cancelCommand()};
     case DialogKey::Enter: {
-        // A push button with the focus is the default one while it has it.
-        if (focus && controls_[*focus].kind == ControlKind::PushButton) return {focus, click(*focus)};
         int id = IDOK;
         for (const Control& control : controls_)
             if (control.kind == ControlKind::PushButton &&

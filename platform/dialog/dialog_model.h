@@ -83,10 +83,8 @@ public:
     // A list box keeps the arrows, Home, End and the page keys for its selection; elsewhere
     // the arrows walk the visible, enabled controls of the focused one's group, wrapping
     // inside it, and a radio button they land on unchecked is clicked. Space presses the
-    // focused button, Enter presses the focused push button or else sends the default
-    // button's command (IDOK when there is none), and Escape sends IDCANCEL whatever has the
-    // focus; Space on a group box or a label does nothing, as do Home, End and the page keys
-    // outside a list box.
+    // focused button, Enter sends the default button's command (IDOK when there is none) and
+    // Escape sends IDCANCEL; on a group box or a label only the moving keys do anything.
     KeyResult key(std::optional<std::size_t> focus, DialogKey key, int pageRows,
                   const EnabledTest& enabled);
     // The command the frame's close sends: IDCANCEL, as Escape.

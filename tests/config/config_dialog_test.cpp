@@ -361,40 +361,6 @@ TEST_F(ConfigDialog, EnterEscapeAndTheFrameDoNothing) {
     EXPECT_NE(savedFile(), std::nullopt);
 }
 
-// Enter on a focused push button presses it, as in the system's dialogs; the dialog opens
-// with the focus on "Save". Elsewhere Enter sends IDOK, which ends nothing.
-struct EnterRow {
-    const char* name;
-    std::vector<dialog::DialogKey> keys;
-    const char* result;
-    bool saved;
-};
-const EnterRow kEnterRows[] = {
-    {"Enter on \"Save\", where the focus starts", {dialog::DialogKey::Enter}, nullptr, true},
-    {"Enter on \"Cancel\"", {dialog::DialogKey::Tab, dialog::DialogKey::Tab, dialog::DialogKey::Enter},
-     "User Clicked Cancel.", false},
-    {"Enter on the mode list, then \"Cancel\" clicked",
-     {dialog::DialogKey::Tab, dialog::DialogKey::Tab, dialog::DialogKey::Tab, dialog::DialogKey::Enter},
-     "User Clicked Cancel.", false},
-};
-
-TEST_F(ConfigDialog, EnterPressesTheFocusedButton) {
-    for (const EnterRow& row : kEnterRows) {
-        SCOPED_TRACE(row.name);
-        fake::reset();
-        std::filesystem::remove("d3d.ini");
-        EXPECT_STREQ(run({fake::defaultAdapter()},
-                         [&](HWND dialog) {
-                             for (dialog::DialogKey key : row.keys) fake::pressDialogKey(dialog, key);
-                             if (fake::callsMatching({"EndDialog"}).empty()) fake::clickControl(dialog, kCancelButton);
-                         }),
-                     row.result);
-        EXPECT_EQ(savedFile().has_value(), row.saved);
-        d3d->Release();
-        d3d = nullptr;
-    }
-}
-
 // The focused control's id, '*', and "id=tick" for each check box and radio button in
 // template order: the state the key steps of config_dialog_keys.txt give after each step.
 std::string keyState(HWND dialog) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The dialog driven by the keyboard alone: Tab between controls, arrows in the mode list and
-# the radio groups, Space on boxes, Enter on "Save"; elsewhere Enter and Escape do nothing.
+# the radio groups, Space on boxes and buttons; Enter and Escape do nothing.
 source "$(dirname "$0")/config_lib.sh"
 tool=$1 survey=$2
 config_survey "$survey"
@@ -13,7 +13,7 @@ config_keys Return Escape
 sleep 0.5
 kill -0 "$app_pid" 2>/dev/null || e2e_fail "Enter or Escape ended the dialog"
 [[ -f d3d.ini ]] && e2e_fail "Enter or Escape saved"
-config_keys Tab Tab Return
+config_keys Tab Tab space
 e2e_wait_exit 10
 [[ $exit_code == 0 ]] || e2e_fail "zandorconfig ended with $exit_code"
 

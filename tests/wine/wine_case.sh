@@ -141,21 +141,15 @@ wait_for_scene() {
   fail "expected a drawn scene of at least $wanted colours within ${seconds}s, got $colours colours"
 }
 
-# Starts the Windows config tool in $1 and gives its dialog the focus; its process id lands in
-# $last_pid.
-open_windows_config() {
-  start "$1" zandorconfig.exe
-  probe wait "Tidra Zandor Config" 30 >/dev/null || fail "expected the window \"Tidra Zandor Config\", got none"
-  focus "Tidra Zandor Config" windows
-}
-
 # Runs the Windows config tool in $1 and presses "Save" from the keyboard: the button has the
 # focus when the dialog opens, and Space presses it.
 save_with_windows_config() {
   local dir=$1
   step="config tool saves"
-  open_windows_config "$dir"
+  start "$dir" zandorconfig.exe
   local pid=$last_pid
+  probe wait "Tidra Zandor Config" 30 >/dev/null || fail "expected the window \"Tidra Zandor Config\", got none"
+  focus "Tidra Zandor Config" windows
   xdotool key space
   wait_for_exit "$pid" 15
   [[ $code == 0 ]] || fail "expected zandorconfig.exe to end with 0 after Save, got $code"
@@ -324,8 +318,10 @@ linux_settings_start_the_windows_game)
 # nothing.
 config_dialog_keys)
   dir=$(unpack config)
-  open_windows_config "$dir"
+  start "$dir" zandorconfig.exe
   pid=$last_pid
+  probe wait "Tidra Zandor Config" 30 >/dev/null || fail "expected the window \"Tidra Zandor Config\", got none"
+  focus "Tidra Zandor Config" windows
   # The focused control and the ticks, as "id*" for the focus and "id=0/1" for each box and
   # radio button; group boxes have id 65535.
   state() {
@@ -351,23 +347,6 @@ config_dialog_keys)
   wait_for_exit "$pid" 15
   [[ $code == 0 ]] || fail "expected zandorconfig.exe to end with 0 on Cancel, got $code"
   [[ ! -e $dir/d3d.ini ]] || fail "expected no d3d.ini after Cancel, got one"
-  ;;
-
-# Enter presses the push button that has the focus, whichever it is: the tool has no
-# default button, and Enter on "Cancel" ends it as a click would.
-config_enter_presses_the_focused_button)
-  dir=$(unpack config)
-  open_windows_config "$dir"
-  pid=$last_pid
-  step="Tab to Cancel"
-  xdotool key --delay 100 Tab Tab
-  got=$(probe controls "Tidra Zandor Config" | awk -F'|' '$6 == 1 { print $3 }')
-  [[ $got == Cancel ]] || fail "expected the focus on \"Cancel\", got \"$got\""
-  step="Enter"
-  xdotool key Return
-  wait_for_exit "$pid" 15
-  [[ $code == 0 ]] || fail "expected zandorconfig.exe to end with 0 on Enter, got $code"
-  [[ ! -e $dir/d3d.ini ]] || fail "expected no d3d.ini after Enter on Cancel, got one"
   ;;
 
 *)
