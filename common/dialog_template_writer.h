@@ -10,6 +10,12 @@
 #include <cstring>
 #include <vector>
 
+// The predefined control classes, by the ordinals that stand for them in a template.
+inline constexpr WORD kButtonClassOrdinal = 0x0080;
+inline constexpr WORD kEditClassOrdinal = 0x0081;
+inline constexpr WORD kStaticClassOrdinal = 0x0082;
+inline constexpr WORD kListBoxClassOrdinal = 0x0083;
+
 class DialogTemplateWriter {
 public:
     // No menu and the standard dialog class; the font only with DS_SETFONT in the style.

@@ -16,11 +16,10 @@ constexpr DWORD kCheckBox = kChild | WS_TABSTOP | BS_AUTOCHECKBOX;
 constexpr DWORD kGroupBox = kChild | BS_GROUPBOX;
 constexpr DWORD kGroupStart = WS_GROUP | WS_TABSTOP;
 
-// The predefined control classes by the ordinals a template names them with; the platform's
-// own headers give these no names.
-constexpr WORD kButton = 0x0080;
-constexpr WORD kList = 0x0083;
-constexpr WORD kStatic = 0x0082;
+// Short names for the table below.
+constexpr WORD kButton = kButtonClassOrdinal;
+constexpr WORD kList = kListBoxClassOrdinal;
+constexpr WORD kStatic = kStaticClassOrdinal;
 
 // The order is the template order: it makes the tab order, and the group starts in it split
 // the radio buttons into filtering, wave height and mesh detail.

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/dialog_template_writer.h"
+
 namespace dialog {
 namespace {
 
@@ -59,10 +61,10 @@ private:
 
 std::string predefinedClass(WORD ordinal) {
     switch (ordinal) {
-    case DLG_CLASS_BUTTON: return "Button";
-    case DLG_CLASS_EDIT: return "Edit";
-    case DLG_CLASS_STATIC: return "Static";
-    case DLG_CLASS_LISTBOX: return "ListBox";
+    case kButtonClassOrdinal: return "Button";
+    case kEditClassOrdinal: return "Edit";
+    case kStaticClassOrdinal: return "Static";
+    case kListBoxClassOrdinal: return "ListBox";
     case 0x0084: return "ScrollBar";
     case 0x0085: return "ComboBox";
     default: return {};

@@ -377,12 +377,6 @@ typedef const DLGTEMPLATE* LPCDLGTEMPLATEA;
 #define DS_SETFOREGROUND 0x200L
 #define DS_CENTER 0x0800L
 
-// Predefined control classes as ordinals in a dialog template (0xFFFF then the ordinal).
-#define DLG_CLASS_BUTTON 0x0080
-#define DLG_CLASS_EDIT 0x0081
-#define DLG_CLASS_STATIC 0x0082
-#define DLG_CLASS_LISTBOX 0x0083
-
 // Button styles, notifications and states.
 #define BS_PUSHBUTTON 0x00000000L
 #define BS_DEFPUSHBUTTON 0x00000001L

@@ -112,7 +112,7 @@ int wrappedLines(const std::string& text, short width) {
 // The box as a dialog template, in dialog units: the text at the top left, wrapped to at most
 // 280 units, and the buttons in a row under it, the first one the default.
 std::vector<std::uint32_t> boxTemplate(const char* caption, const char* text, const std::vector<Button>& buttons) {
-    constexpr WORD kNoId = 0xFFFF, kButton = 0x0080, kStatic = 0x0082;
+    constexpr WORD kNoId = 0xFFFF, kButton = kButtonClassOrdinal, kStatic = kStaticClassOrdinal;
     constexpr short kMargin = 10, kButtonWidth = 50, kButtonHeight = 14, kGap = 6;
     const short textWidth = boxTextWidth(text);
     const short textHeight = static_cast<short>(8 * wrappedLines(text, textWidth) + 2);

@@ -1,6 +1,7 @@
 // The dialog "MyDB" as the dialog manager reads it back from the in-memory template.
 #include "config/dialog_template.h"
 
+#include "common/dialog_template_writer.h"
 #include "platform/dialog/dialog_model.h"
 #include "platform/dialog/dialog_template_reader.h"
 
@@ -13,9 +14,9 @@ namespace {
 
 std::string className(WORD ordinal) {
     switch (ordinal) {
-    case DLG_CLASS_BUTTON: return "Button";
-    case DLG_CLASS_LISTBOX: return "ListBox";
-    case DLG_CLASS_STATIC: return "Static";
+    case kButtonClassOrdinal: return "Button";
+    case kListBoxClassOrdinal: return "ListBox";
+    case kStaticClassOrdinal: return "Static";
     default: return "?";
     }
 }

@@ -2,6 +2,7 @@
 // procedure receives, clicks, the frame's close, the owner and the dialog functions.
 #include "config/dialog_template.h"
 
+#include "common/dialog_template_writer.h"
 #include "fake.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +15,11 @@ namespace {
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 
 constexpr DialogItem kItems[] = {
-    {kNoId, DLG_CLASS_STATIC, "Label", kChild | SS_LEFT, 0, 0, 40, 8},
-    {20, DLG_CLASS_LISTBOX, "", kChild | WS_TABSTOP | LBS_NOTIFY, 0, 10, 80, 40},
-    {21, DLG_CLASS_BUTTON, "Greyed", kChild | WS_TABSTOP | WS_DISABLED | BS_AUTOCHECKBOX, 0, 60, 40, 10},
-    {22, DLG_CLASS_BUTTON, "Box", kChild | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 70, 40, 10},
-    {IDCANCEL, DLG_CLASS_BUTTON, "Close", kChild | WS_TABSTOP | BS_PUSHBUTTON, 0, 80, 40, 14},
+    {kNoId, kStaticClassOrdinal, "Label", kChild | SS_LEFT, 0, 0, 40, 8},
+    {20, kListBoxClassOrdinal, "", kChild | WS_TABSTOP | LBS_NOTIFY, 0, 10, 80, 40},
+    {21, kButtonClassOrdinal, "Greyed", kChild | WS_TABSTOP | WS_DISABLED | BS_AUTOCHECKBOX, 0, 60, 40, 10},
+    {22, kButtonClassOrdinal, "Box", kChild | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 70, 40, 10},
+    {IDCANCEL, kButtonClassOrdinal, "Close", kChild | WS_TABSTOP | BS_PUSHBUTTON, 0, 80, 40, 14},
 };
 const DialogDescription kSample{"Sample", "Sample", "MS Sans Serif", 8,
                                 WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 100, 100,

@@ -1,6 +1,7 @@
 // The shared dialog rules: list boxes, buttons, radio groups, tab order and dialog keys.
 #include "platform/dialog/dialog_model.h"
 
+#include "common/dialog_template_writer.h"
 #include "config/dialog_template.h"
 
 #include <gtest/gtest.h>
@@ -17,20 +18,20 @@ constexpr DWORD kRadio = kChild | BS_AUTORADIOBUTTON;
 // Two radio groups split by a group box that starts a group, a check box, two lists (one
 // sorted, one silent), a plain radio button, a default push button and a label.
 constexpr DialogItem kItems[] = {
-    {1, DLG_CLASS_BUTTON, "First", kChild | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 40, 14},
-    {10, DLG_CLASS_BUTTON, "A", kRadio | WS_GROUP, 0, 20, 40, 10},
-    {11, DLG_CLASS_BUTTON, "B", kRadio, 0, 30, 40, 10},
-    {12, DLG_CLASS_BUTTON, "C", kRadio, 0, 40, 40, 10},
-    {kNoId, DLG_CLASS_BUTTON, "Frame", kChild | BS_GROUPBOX | WS_GROUP | WS_TABSTOP, 0, 0, 90, 60},
-    {20, DLG_CLASS_BUTTON, "X", kRadio, 50, 20, 40, 10},
-    {21, DLG_CLASS_BUTTON, "Y", kRadio, 50, 30, 40, 10},
-    {30, DLG_CLASS_BUTTON, "Box", kChild | WS_TABSTOP | BS_AUTOCHECKBOX | WS_GROUP, 0, 70, 40, 10},
-    {31, DLG_CLASS_BUTTON, "Manual", kChild | WS_TABSTOP | BS_CHECKBOX, 0, 80, 40, 10},
-    {40, DLG_CLASS_LISTBOX, "", kChild | WS_TABSTOP | LBS_NOTIFY, 0, 90, 80, 40},
-    {41, DLG_CLASS_LISTBOX, "", kChild | WS_TABSTOP | LBS_SORT, 0, 140, 80, 40},
-    {kNoId, DLG_CLASS_STATIC, "Label", kChild | WS_TABSTOP | SS_LEFT, 0, 190, 80, 8},
-    {50, DLG_CLASS_BUTTON, "Plain", kChild | BS_RADIOBUTTON | WS_GROUP, 0, 200, 40, 10},
-    {51, DLG_CLASS_BUTTON, "Go", kChild | WS_TABSTOP | BS_DEFPUSHBUTTON | WS_GROUP, 0, 210, 40, 14},
+    {1, kButtonClassOrdinal, "First", kChild | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 40, 14},
+    {10, kButtonClassOrdinal, "A", kRadio | WS_GROUP, 0, 20, 40, 10},
+    {11, kButtonClassOrdinal, "B", kRadio, 0, 30, 40, 10},
+    {12, kButtonClassOrdinal, "C", kRadio, 0, 40, 40, 10},
+    {kNoId, kButtonClassOrdinal, "Frame", kChild | BS_GROUPBOX | WS_GROUP | WS_TABSTOP, 0, 0, 90, 60},
+    {20, kButtonClassOrdinal, "X", kRadio, 50, 20, 40, 10},
+    {21, kButtonClassOrdinal, "Y", kRadio, 50, 30, 40, 10},
+    {30, kButtonClassOrdinal, "Box", kChild | WS_TABSTOP | BS_AUTOCHECKBOX | WS_GROUP, 0, 70, 40, 10},
+    {31, kButtonClassOrdinal, "Manual", kChild | WS_TABSTOP | BS_CHECKBOX, 0, 80, 40, 10},
+    {40, kListBoxClassOrdinal, "", kChild | WS_TABSTOP | LBS_NOTIFY, 0, 90, 80, 40},
+    {41, kListBoxClassOrdinal, "", kChild | WS_TABSTOP | LBS_SORT, 0, 140, 80, 40},
+    {kNoId, kStaticClassOrdinal, "Label", kChild | WS_TABSTOP | SS_LEFT, 0, 190, 80, 8},
+    {50, kButtonClassOrdinal, "Plain", kChild | BS_RADIOBUTTON | WS_GROUP, 0, 200, 40, 10},
+    {51, kButtonClassOrdinal, "Go", kChild | WS_TABSTOP | BS_DEFPUSHBUTTON | WS_GROUP, 0, 210, 40, 14},
 };
 const DialogDescription kSample{"Sample", "Sample", "MS Sans Serif", 8,
                                 WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 100, 230,
@@ -284,20 +285,20 @@ TEST_F(SampleDialog, SpaceEnterAndEscape) {
 //   10 Names, 11 list         a label starting the list's group; the list holds three rows
 //   12 Three, 13 Hidden       push buttons, the last one hidden, the last group
 constexpr DialogItem kWalkItems[] = {
-    {1, DLG_CLASS_BUTTON, "One", kChild | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 40, 14},
-    {2, DLG_CLASS_BUTTON, "Two", kChild | WS_TABSTOP | BS_PUSHBUTTON, 50, 0, 40, 14},
-    {kNoId, DLG_CLASS_BUTTON, "Choice", kChild | BS_GROUPBOX | WS_GROUP | WS_TABSTOP, 0, 20, 90, 50},
-    {10, DLG_CLASS_BUTTON, "A", kRadio, 5, 30, 40, 10},
-    {11, DLG_CLASS_BUTTON, "B", kRadio | WS_DISABLED, 5, 40, 40, 10},
-    {12, DLG_CLASS_BUTTON, "C", kRadio, 5, 50, 40, 10},
-    {13, DLG_CLASS_BUTTON, "D", WS_CHILD | BS_AUTORADIOBUTTON, 5, 60, 40, 10},
-    {kNoId, DLG_CLASS_BUTTON, "Frame", kChild | BS_GROUPBOX | WS_GROUP, 0, 75, 90, 35},
-    {20, DLG_CLASS_BUTTON, "Box", kChild | WS_TABSTOP | BS_AUTOCHECKBOX, 5, 85, 40, 10},
-    {21, DLG_CLASS_BUTTON, "Manual", kChild | BS_RADIOBUTTON, 5, 95, 40, 10},
-    {kNoId, DLG_CLASS_STATIC, "Names", kChild | WS_GROUP | SS_LEFT, 0, 115, 40, 8},
-    {30, DLG_CLASS_LISTBOX, "", kChild | WS_TABSTOP | LBS_NOTIFY, 0, 125, 80, 30},
-    {3, DLG_CLASS_BUTTON, "Three", kChild | WS_TABSTOP | BS_PUSHBUTTON | WS_GROUP, 0, 160, 40, 14},
-    {4, DLG_CLASS_BUTTON, "Hidden", WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, 50, 160, 40, 14},
+    {1, kButtonClassOrdinal, "One", kChild | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 40, 14},
+    {2, kButtonClassOrdinal, "Two", kChild | WS_TABSTOP | BS_PUSHBUTTON, 50, 0, 40, 14},
+    {kNoId, kButtonClassOrdinal, "Choice", kChild | BS_GROUPBOX | WS_GROUP | WS_TABSTOP, 0, 20, 90, 50},
+    {10, kButtonClassOrdinal, "A", kRadio, 5, 30, 40, 10},
+    {11, kButtonClassOrdinal, "B", kRadio | WS_DISABLED, 5, 40, 40, 10},
+    {12, kButtonClassOrdinal, "C", kRadio, 5, 50, 40, 10},
+    {13, kButtonClassOrdinal, "D", WS_CHILD | BS_AUTORADIOBUTTON, 5, 60, 40, 10},
+    {kNoId, kButtonClassOrdinal, "Frame", kChild | BS_GROUPBOX | WS_GROUP, 0, 75, 90, 35},
+    {20, kButtonClassOrdinal, "Box", kChild | WS_TABSTOP | BS_AUTOCHECKBOX, 5, 85, 40, 10},
+    {21, kButtonClassOrdinal, "Manual", kChild | BS_RADIOBUTTON, 5, 95, 40, 10},
+    {kNoId, kStaticClassOrdinal, "Names", kChild | WS_GROUP | SS_LEFT, 0, 115, 40, 8},
+    {30, kListBoxClassOrdinal, "", kChild | WS_TABSTOP | LBS_NOTIFY, 0, 125, 80, 30},
+    {3, kButtonClassOrdinal, "Three", kChild | WS_TABSTOP | BS_PUSHBUTTON | WS_GROUP, 0, 160, 40, 14},
+    {4, kButtonClassOrdinal, "Hidden", WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, 50, 160, 40, 14},
 };
 const DialogDescription kWalk{"Walk", "Walk", "MS Sans Serif", 8, WS_POPUP | WS_CAPTION | DS_SETFONT,
                               0, 0, 100, 180, std::span<const DialogItem>(kWalkItems)};

@@ -1,6 +1,7 @@
 // Drawing the dialog with Dear ImGui, without a window: where the focus rectangle goes for a
 // group box or a label that the keyboard gave the focus to, read from ImGui's vertices.
 #if __has_include(<imgui.h>)
+#include "common/dialog_template_writer.h"
 #include "config/dialog_template.h"
 #include "platform/sdl/sdl_dialog_draw.h"
 
@@ -18,10 +19,10 @@ namespace {
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 
 constexpr DialogItem kItems[] = {
-    {kNoId, DLG_CLASS_BUTTON, "Options", kChild | BS_GROUPBOX | WS_GROUP | WS_TABSTOP, 10, 10, 100, 50},
-    {20, DLG_CLASS_BUTTON, "Tick", kChild | WS_TABSTOP | BS_AUTOCHECKBOX, 20, 25, 60, 10},
-    {kNoId, DLG_CLASS_BUTTON, "", kChild | BS_GROUPBOX | WS_GROUP | WS_TABSTOP, 10, 70, 100, 30},
-    {kNoId, DLG_CLASS_STATIC, "Name", kChild | WS_GROUP | SS_LEFT, 120, 10, 60, 8},
+    {kNoId, kButtonClassOrdinal, "Options", kChild | BS_GROUPBOX | WS_GROUP | WS_TABSTOP, 10, 10, 100, 50},
+    {20, kButtonClassOrdinal, "Tick", kChild | WS_TABSTOP | BS_AUTOCHECKBOX, 20, 25, 60, 10},
+    {kNoId, kButtonClassOrdinal, "", kChild | BS_GROUPBOX | WS_GROUP | WS_TABSTOP, 10, 70, 100, 30},
+    {kNoId, kStaticClassOrdinal, "Name", kChild | WS_GROUP | SS_LEFT, 120, 10, 60, 8},
 };
 const DialogDescription kSample{"Sample", "Sample", "MS Sans Serif", 8, WS_POPUP | WS_CAPTION | DS_SETFONT,
                                 0, 0, 200, 110, std::span<const DialogItem>(kItems)};

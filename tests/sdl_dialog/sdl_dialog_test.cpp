@@ -1,6 +1,7 @@
 // The dialog manager on SDL under the test display: the window a template makes, and the keys
 // and the frame's close as the dialog procedure receives them. Keys are SDL events posted to
 // the dialog's window, so they arrive whatever the focus.
+#include "common/dialog_template_writer.h"
 #include "config/dialog_template.h"
 #include "platform/dialog/dialog_model.h"
 #include "platform/sdl/sdl_window_link.h"
@@ -18,14 +19,14 @@ namespace {
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 
 constexpr DialogItem kItems[] = {
-    {100, DLG_CLASS_BUTTON, "Done", kChild | WS_TABSTOP | BS_PUSHBUTTON, 10, 120, 60, 14},
-    {102, DLG_CLASS_LISTBOX, "", kChild | WS_BORDER | WS_TABSTOP | LBS_NOTIFY, 10, 10, 140, 40},
-    {kNoId, DLG_CLASS_STATIC, "Pick one", kChild | WS_GROUP | SS_LEFT, 10, 55, 60, 8},
-    {108, DLG_CLASS_BUTTON, "First", kChild | BS_AUTORADIOBUTTON, 10, 65, 60, 10},
-    {109, DLG_CLASS_BUTTON, "Second", kChild | BS_AUTORADIOBUTTON, 10, 77, 60, 10},
-    {110, DLG_CLASS_BUTTON, "Third", kChild | BS_AUTORADIOBUTTON, 10, 89, 60, 10},
-    {kNoId, DLG_CLASS_BUTTON, "Frame", kChild | BS_GROUPBOX | WS_GROUP, 80, 55, 80, 50},
-    {104, DLG_CLASS_BUTTON, "Tick", kChild | WS_TABSTOP | BS_AUTOCHECKBOX, 90, 70, 60, 10},
+    {100, kButtonClassOrdinal, "Done", kChild | WS_TABSTOP | BS_PUSHBUTTON, 10, 120, 60, 14},
+    {102, kListBoxClassOrdinal, "", kChild | WS_BORDER | WS_TABSTOP | LBS_NOTIFY, 10, 10, 140, 40},
+    {kNoId, kStaticClassOrdinal, "Pick one", kChild | WS_GROUP | SS_LEFT, 10, 55, 60, 8},
+    {108, kButtonClassOrdinal, "First", kChild | BS_AUTORADIOBUTTON, 10, 65, 60, 10},
+    {109, kButtonClassOrdinal, "Second", kChild | BS_AUTORADIOBUTTON, 10, 77, 60, 10},
+    {110, kButtonClassOrdinal, "Third", kChild | BS_AUTORADIOBUTTON, 10, 89, 60, 10},
+    {kNoId, kButtonClassOrdinal, "Frame", kChild | BS_GROUPBOX | WS_GROUP, 80, 55, 80, 50},
+    {104, kButtonClassOrdinal, "Tick", kChild | WS_TABSTOP | BS_AUTOCHECKBOX, 90, 70, 60, 10},
 };
 const DialogDescription kSample{"Sample", "Sample Dialog", "MS Sans Serif", 8,
                                 WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, 10, 10, 170, 140,
