@@ -107,8 +107,8 @@ void inputForegroundChanged(HWND active) noexcept;
 void setMouseCaptured(bool captured) noexcept;
 bool mouseCaptured() noexcept;
 
-// MessageBoxA's box as a dialog of the layer's own dialog manager, for a desktop that cannot
-// show SDL's: the button pressed, or 0 when the dialog could not be shown either.
+// MessageBoxA's box as a dialog of the layer's own dialog manager: the button pressed, or 0
+// when the dialog could not be shown.
 int showBoxAsDialog(HWND owner, const char* caption, const char* text, UINT type);
 
 }  // namespace platform_sdl

@@ -1,4 +1,5 @@
-// MessageBoxA as SDL's modal message box: the caption is its title, the text its message.
+// MessageBoxA as a modal dialog of the layer's own dialog manager (SDL's message box where that
+// cannot be shown): the caption is its title, the text its message.
 #include <SDL.h>
 #include <windows.h>
 
@@ -78,12 +79,15 @@ struct OwnerDuringBox {
     ~OwnerDuringBox() {
         if (!IsWindow(owner)) return;
         if (disabled) EnableWindow(owner, TRUE);
-        if (wasActive && activeWindow() == owner) {
+        if (!wasActive) return;
+        if (activeWindow() == owner) {
             inputForegroundChanged(owner);
             SendMessageA(owner, WM_NCACTIVATE, TRUE, 0);
             SendMessageA(owner, WM_ACTIVATE, WA_ACTIVE, 0);
-            requestInputFocus(sdlWindowFromHwnd(owner));
         }
+        // The box's own window had the keyboard; without a window manager to hand it back,
+        // the owner asks for it.
+        requestInputFocus(sdlWindowFromHwnd(owner));
     }
 };
 
@@ -161,8 +165,7 @@ INT_PTR CALLBACK boxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM) {
 
 }  // namespace
 
-// Where the desktop cannot show its own box (an X server without the core fonts that SDL's
-// box draws with, say), the box is a dialog of ours, as Windows makes its boxes.
+// The box as a dialog of ours, as Windows makes its boxes.
 int showBoxAsDialog(HWND owner, const char* caption, const char* text, UINT type) {
     const std::vector<Button> buttons = buttonsOf(type);
     if (buttons.empty()) return 0;
@@ -214,16 +217,16 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) n
         // The box draws its text itself; the terminal (and a test watching from outside, or a
         // run with no display to show the box on) reads it here.
         std::fprintf(stderr, "%s: %s\n", caption, text);
-        // On X11 the box runs in a child process of ours; when that child dies before showing
-        // anything (seen on a loaded machine) another try usually shows it.
+        // The box is a dialog of ours, in this process. SDL's own box on X11 runs in a child
+        // forked from this many-threaded process, which now and then hangs for good before it
+        // shows anything (a lock held by another thread at the fork); it is what is left where
+        // our dialog cannot be shown.
+        if (videoReady() && (pressed = showBoxAsDialog(hWnd, caption, text, uType)) != 0) return pressed;
         int shown = -1;
         for (int attempt = 0; attempt < kBoxAttempts && shown != 0; ++attempt)
             shown = SDL_ShowMessageBox(&box, &pressed);
         if (shown != 0) {
-            const std::string why = SDL_GetError();
-            if (videoReady() && (pressed = showBoxAsDialog(hWnd, caption, text, uType)) != 0)
-                return pressed;
-            std::fprintf(stderr, "(the box could not be shown: %s)\n", why.c_str());
+            std::fprintf(stderr, "(the box could not be shown: %s)\n", SDL_GetError());
             SetLastError(kErrorDeviceNotConnected);
             return 0;
         }

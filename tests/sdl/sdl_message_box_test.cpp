@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -151,10 +152,16 @@ TEST_F(SdlMessageBox, TheOwnerIsDisabledAndInactiveWhileTheBoxIsUp) {
         MessageBoxA(window, "Present Failed.", "Run-Time Error", MB_ICONERROR);
         user.boxReturned();
     }
-    EXPECT_EQ(sdl_test::takeReceived(), (Log{"WM_KILLFOCUS", "WM_ENABLE(0)", "WM_NCACTIVATE(0)", "WM_ACTIVATE(0,0)",
-                                             "WM_ENABLE(1)", "WM_NCACTIVATE(1)", "WM_ACTIVATE(1,0)", "WM_SETFOCUS"}));
+    // The box is a window of the program's own: the owner loses the focus and the activation to
+    // it, and gets both back once the box is gone.
+    const Log whileUp = {"WM_KILLFOCUS", "WM_ENABLE(0)", "WM_NCACTIVATE(0)", "WM_ACTIVATE(0,0)"};
+    const Log received = sdl_test::takeReceived();
+    ASSERT_GE(received.size(), whileUp.size());
+    EXPECT_EQ(Log(received.begin(), received.begin() + whileUp.size()), whileUp);
+    EXPECT_NE(std::find(received.begin(), received.end(), "WM_ENABLE(1)"), received.end());
     EXPECT_TRUE(IsWindowEnabled(window));
-    EXPECT_EQ(GetFocus(), window);
+    EXPECT_TRUE(sdl_test::pumpUntil([&] { return GetFocus() == window; })) << "the owner has the keyboard again";
+    EXPECT_EQ(GetForegroundWindow(), window);
 }
 
 TEST(SdlMessageBoxArguments, AnInvalidOwnerFailsWithoutShowingAnything) {
