@@ -16,6 +16,10 @@ shift
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+screen=$(xdpyinfo | awk '/dimensions:/ {print $2}')
+# Wine may leave the display in a mode of the cases; the next run wants it back.
+trap 'xrandr -s "$screen" >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+
 start=$(date +%s)
 # A crash must end the run, not wait for someone to close Wine's debugger.
 status=0
