@@ -11,19 +11,8 @@
 #include "assets/det_math.h"
 #include "assets/lettering.h"
 #include "assets/models.h"
+#include "assets/png_writer.h"
 #include "assets/textures.h"
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#endif
-#include <stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace assets {
 namespace {
