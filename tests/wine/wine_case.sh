@@ -181,6 +181,19 @@ play_until_escape() {
   [[ $code == 0 ]] || fail "expected $program to end with 0 on Escape, got $code"
 }
 
+# Saves settings with the Windows config tool in a fresh folder, starts the Windows game there
+# ($pid) and waits until it draws and is in the foreground; $1 names the step that follows.
+start_game_in_front() {
+  dir=$(unpack game)
+  save_with_windows_config "$dir"
+  step=$1
+  start "$dir" zandor.exe
+  pid=$last_pid
+  probe wait "Tidra Zandor" 30 >/dev/null || fail "expected the window \"Tidra Zandor\", got none"
+  wait_for_scene 256 60
+  focus "Tidra Zandor" windows
+}
+
 native() {
   [[ -x $ZANDOR_NATIVE_RUN_DIR/$1 ]] || skip "the native $1 is not built in $ZANDOR_NATIVE_RUN_DIR"
 }
@@ -232,14 +245,7 @@ game_plays_full_screen)
 # Losing the focus minimises the full-screen game (its device is lost); restored from the task
 # bar it is full screen again and draws on.
 game_comes_back_after_focus_loss)
-  dir=$(unpack game)
-  save_with_windows_config "$dir"
-  step="game loses the focus"
-  start "$dir" zandor.exe
-  pid=$last_pid
-  probe wait "Tidra Zandor" 30 >/dev/null || fail "expected the window \"Tidra Zandor\", got none"
-  wait_for_scene 256 60
-  focus "Tidra Zandor" windows
+  start_game_in_front "game loses the focus"
   xdotool windowfocus "$(xwininfo -root | awk '/Window id:/ {print $4}')"
   line=""
   for _ in $(seq 50); do
@@ -270,14 +276,7 @@ game_comes_back_after_focus_loss)
 # Alt+F4 closes the game window through the default window procedure; the game ends with 0
 # rather than running on without its window.
 game_ends_when_its_window_is_closed)
-  dir=$(unpack game)
-  save_with_windows_config "$dir"
-  step="Alt+F4"
-  start "$dir" zandor.exe
-  pid=$last_pid
-  probe wait "Tidra Zandor" 30 >/dev/null || fail "expected the window \"Tidra Zandor\", got none"
-  wait_for_scene 256 60
-  focus "Tidra Zandor" windows
+  start_game_in_front "Alt+F4"
   xdotool keydown alt key F4 keyup alt
   wait_for_exit "$pid" 20
   [[ $code == 0 ]] || fail "expected the game to end with 0 after Alt+F4, got $code"
