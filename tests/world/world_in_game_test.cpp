@@ -12,6 +12,7 @@
 #include "game/world/bat.h"
 #include "game/world/brick_wall.h"
 #include "platform/fake/fake.h"
+#include "tests/support/test_folder.h"
 
 namespace {
 
@@ -50,6 +51,8 @@ protected:
         ADD_FAILURE() << "no buffer of " << bytes << " bytes";
         return "";
     }
+
+    TestFolder folder_{"zandor-world"};
 };
 
 TEST_F(WorldInGame, AMeshThatDoesNotLoadEndsStartUpInAFatalErrorBox) {
