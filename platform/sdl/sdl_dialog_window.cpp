@@ -151,10 +151,12 @@ void SdlDialogWindow::buildFont(float scale) {
 }
 
 // Size from the template's dialog units; position as the template says, from the owner's
-// origin, kept on the screen. A screen too small for the dialog gets a smaller scale.
+// origin, or in the middle of the screen with DS_CENTER, kept on the screen. A screen too
+// small for the dialog gets a smaller scale. An owned dialog stays above its owner.
 void SdlDialogWindow::placeWindow() {
     const dialog::TemplateDescription& shape = session_.model.description();
-    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    SDL_Window* owner = session_.owner ? sdlWindowFromHwnd(session_.owner) : nullptr;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(owner ? owner : window_));
     SDL_Rect usable{0, 0, 1024, 768};
     SDL_GetDisplayUsableBounds(display, &usable);
     float scale = screenScale(display);
@@ -166,17 +168,20 @@ void SdlDialogWindow::placeWindow() {
         if (scale <= 0.75f || (width_ <= usable.w && height_ <= usable.h * 19 / 20)) break;
         scale -= 0.25f;
     }
-    int originX = usable.x, originY = usable.y;
-    if (SDL_Window* owner = session_.owner ? sdlWindowFromHwnd(session_.owner) : nullptr)
-        SDL_GetWindowPosition(owner, &originX, &originY);
-    const RECT at = dialog::dialogUnitsToPixels(shape.x, shape.y, 0, 0, layout_.units);
-    const int x = std::clamp(originX + static_cast<int>(at.left), usable.x,
-                             std::max(usable.x, usable.x + usable.w - width_));
-    const int y = std::clamp(originY + static_cast<int>(at.top), usable.y,
-                             std::max(usable.y, usable.y + usable.h - height_));
+    int x = usable.x + (usable.w - width_) / 2, y = usable.y + (usable.h - height_) / 2;
+    if ((shape.style & DS_CENTER) == 0) {
+        int originX = usable.x, originY = usable.y;
+        if (owner) SDL_GetWindowPosition(owner, &originX, &originY);
+        const RECT at = dialog::dialogUnitsToPixels(shape.x, shape.y, 0, 0, layout_.units);
+        x = originX + static_cast<int>(at.left);
+        y = originY + static_cast<int>(at.top);
+    }
+    x = std::clamp(x, usable.x, std::max(usable.x, usable.x + usable.w - width_));
+    y = std::clamp(y, usable.y, std::max(usable.y, usable.y + usable.h - height_));
     SDL_SetWindowSize(window_, width_, height_);
     SDL_SetWindowPosition(window_, x, y);
     SDL_SetWindowTitle(window_, shape.title.c_str());
+    if (owner) SDL_SetWindowModalFor(window_, owner);
 }
 
 bool SdlDialogWindow::createContext() {

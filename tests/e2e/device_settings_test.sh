@@ -36,13 +36,5 @@ if [[ $expect == plays ]]; then
   exit 0
 fi
 
-e2e_start "$zandor"
-box=$(e2e_wait_window "Fatal Error!" 30)
-reported=$(grep -F "Fatal Error!: " stderr.txt || true)
-[[ $reported == "Fatal Error!: $expect" ]] ||
-  e2e_fail "expected the box \"Fatal Error!: $expect\", got \"$reported\"; stderr: $(cat stderr.txt)"
-xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
-e2e_press Return
-e2e_wait_exit 10
-((exit_code < 128)) || e2e_fail "the game died of signal $((exit_code - 128)); stderr: $(cat stderr.txt)"
+e2e_expect_box "$zandor" "Fatal Error!" "$expect" "Tidra Zandor"
 e2e_note "$case_name: \"Fatal Error!\" box with \"$expect\", game ended (exit $exit_code)"

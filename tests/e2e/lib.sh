@@ -129,6 +129,28 @@ e2e_quit_with_escape() {
   quit_ms=$((($(date +%s%N) - e2e_released) / 1000000))
 }
 
+# Starts the program, which must show one box titled $2 saying $3 (the desktop layer also
+# writes every box to stderr as "caption: text") over its window titled $4, dismisses it with
+# Return and waits for the program to end without a signal; sets exit_code.
+e2e_expect_box() {
+  local program=$1 caption=$2 message=$3 owner_title=$4 box reported owner
+  e2e_start "$program"
+  box=$(e2e_wait_window "$caption" 30)
+  reported=$(grep -F "$caption: " stderr.txt || true)
+  [[ $reported == "$caption: $message" ]] ||
+    e2e_fail "expected the box \"$caption: $message\", got \"$reported\"; stderr: $(cat stderr.txt)"
+  owner=$(xwininfo -root -children | awk -v want="\"$owner_title\":" 'index($0, want) && $1 ~ /^0x/ { print $1 }')
+  [[ $(xprop -id "$box" WM_TRANSIENT_FOR) == *"# $owner" ]] ||
+    e2e_fail "the box is not kept over \"$owner_title\" ($owner): $(xprop -id "$box" WM_TRANSIENT_FOR)"
+  xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
+  e2e_press Return
+  e2e_wait_exit 10
+  ((exit_code < 128)) || e2e_fail "the program died of signal $((exit_code - 128)) after the box; stderr: $(cat stderr.txt)"
+  [[ $(e2e_window_count "$caption") -eq 0 ]] || e2e_fail "a box \"$caption\" is still shown"
+  [[ $(grep -cE '^(Fatal Error!|Run-Time Error|Reset Error): ' stderr.txt || true) -eq 1 ]] ||
+    e2e_fail "more than one box was reported: $(cat stderr.txt)"
+}
+
 # Screenshots are kept as PPM: writing a PNG of a game picture takes ImageMagick seconds.
 e2e_shot() { import -window root "ppm:$1"; }
 

@@ -39,18 +39,7 @@ case "$case_name" in
 esac
 [[ -f d3d.ini ]] && settings_before=$(md5sum d3d.ini)
 
-e2e_start "$zandor"
-box=$(e2e_wait_window "$caption" 30)
-# The box draws its text itself; the desktop layer also writes every box as "caption: text".
-reported=$(grep -F "$caption: " stderr.txt || true)
-[[ $reported == "$caption: $message" ]] ||
-  e2e_fail "expected the box \"$caption: $message\", got \"$reported\"; stderr: $(cat stderr.txt)"
-xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
-e2e_press Return
-e2e_wait_exit 10
-((exit_code < 128)) || e2e_fail "the game died of signal $((exit_code - 128)) after the box; stderr: $(cat stderr.txt)"
-[[ $(e2e_window_count "$caption") -eq 0 ]] || e2e_fail "a box \"$caption\" is still shown"
-[[ $(grep -cE '^(Fatal Error!|Run-Time Error|Reset Error): ' stderr.txt || true) -eq 1 ]] || e2e_fail "more than one box was reported: $(cat stderr.txt)"
+e2e_expect_box "$zandor" "$caption" "$message" "Tidra Zandor"
 if [[ -n ${settings_before:-} ]]; then
   [[ $(md5sum d3d.ini) == "$settings_before" ]] || e2e_fail "the game changed d3d.ini"
 else

@@ -92,10 +92,10 @@ protected:
     }
     void TearDown() override { recording = nullptr; }
 
-    INT_PTR run() {
-        const INT_PTR result = DialogBoxIndirectParamA(GetModuleHandleA(nullptr), buffer.get(), nullptr, procedure, 0);
-        return result;
+    static INT_PTR run(const DialogTemplateBuffer& dialog) {
+        return DialogBoxIndirectParamA(GetModuleHandleA(nullptr), dialog.get(), nullptr, procedure, 0);
     }
+    INT_PTR run() { return run(buffer); }
 
     const DialogTemplateBuffer buffer{kSample};
     Recording seen;
@@ -186,6 +186,47 @@ TEST_F(SdlDialog, TheWindowIsLaidOutByTheTemplate) {
         }
     EXPECT_TRUE(laidOut) << "got " << width << " by " << height
                          << ", which is not 170 by 140 dialog units of whole base units";
+}
+
+// Without DS_CENTER the template's x and y place the dialog from the screen's corner (it has
+// no owner here); with it, the dialog stands in the middle of the screen's usable area.
+TEST_F(SdlDialog, TheTemplatePlacesTheWindowOrCentresIt) {
+    const struct {
+        const char* name;
+        DWORD style;
+        bool centred;
+    } rows[] = {
+        {"placed", kSample.style, false},
+        {"centred", kSample.style | static_cast<DWORD>(DS_CENTER), true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        DialogDescription description = kSample;
+        description.style = row.style;
+        const DialogTemplateBuffer centred{description};
+        int x = -1, y = -1, width = 0, height = 0;
+        SDL_Rect usable{};
+        seen.onInit = [](HWND dialog) { postKey(dialog, SDLK_SPACE); };
+        seen.onCommand = [&](HWND dialog, int) {
+            SDL_Window* window = sdlWindowFromHwnd(dialog);
+            SDL_GetWindowPosition(window, &x, &y);
+            SDL_GetWindowSize(window, &width, &height);
+            SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window), &usable);
+            EndDialog(dialog, 1);
+        };
+        const INT_PTR result = run(centred);
+        if (result == -1) GTEST_SKIP() << "the dialog could not be shown (no GL context for its window)";
+        ASSERT_LT(width, usable.w / 2) << "the screen is too small to tell the two apart";
+        const int middleX = usable.x + (usable.w - width) / 2, middleY = usable.y + (usable.h - height) / 2;
+        if (row.centred) {
+            EXPECT_NEAR(x, middleX, 1);
+            EXPECT_NEAR(y, middleY, 1);
+        } else {
+            // 10 dialog units from the corner, in the units of its 170 by 140.
+            EXPECT_NEAR(x - usable.x, width * 10 / 170, 2);
+            EXPECT_NEAR(y - usable.y, height * 10 / 140, 2);
+        }
+    }
 }
 
 }  // namespace
