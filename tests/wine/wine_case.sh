@@ -11,6 +11,9 @@
 set -euo pipefail
 
 export WINEDEBUG=-all
+# A program that crashes ends at once with its exception code, instead of waiting in Wine's
+# crash dialog until the case times out.
+export WINEDLLOVERRIDES=winedbg.exe=d
 case_name=$1
 windows_run_dir=${2:-}
 screen=$(xdpyinfo | awk '/dimensions:/ {print $2}')
