@@ -24,7 +24,7 @@ done
 
 work=$(mktemp -d)
 exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd "$displayfd" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb_pid=$!
 export WINEPREFIX=$work/prefix WINEDEBUG=-all
 cleanup() {

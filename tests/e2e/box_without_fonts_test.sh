@@ -15,7 +15,7 @@ cp "$fixed" "$fonts/"
 printf '1\n6x13-ISO8859-1.pcf.gz -misc-fixed-medium-r-semicondensed--13-120-75-75-c-60-iso8859-1\n' >"$fonts/fonts.dir"
 printf 'fixed -misc-fixed-medium-r-semicondensed--13-120-75-75-c-60-iso8859-1\n' >"$fonts/fonts.alias"
 exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -fp "$fonts" -nolisten tcp >"$fonts/xvfb.log" 2>&1 &
+Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -fp "$fonts" -nolisten tcp -noreset >"$fonts/xvfb.log" 2>&1 &
 server=$!
 read -r -t 10 -u "$display_fd" number || { echo "FAIL: Xvfb did not start: $(cat "$fonts/xvfb.log")" >&2; exit 1; }
 export DISPLAY=:$number

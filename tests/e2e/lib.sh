@@ -80,7 +80,17 @@ e2e_wait_window() {
     e2e_running || e2e_fail "the program ended before a window \"$title\" appeared; stderr: $(cat "$work/stderr.txt")"
     sleep 0.1
   done
-  e2e_fail "no window \"$title\" within ${seconds}s"
+  e2e_fail "no window \"$title\" within ${seconds}s; windows:
+$(xwininfo -root -tree 2>&1 | grep -vE '^ *$' | head -20)
+stderr: $(cat "$work/stderr.txt")$(e2e_main_thread)"
+}
+
+# Where the program's main thread is, for a failure that finds it stuck; nothing without gdb
+# or the right to attach.
+e2e_main_thread() {
+  command -v gdb >/dev/null && [[ -n $app_pid ]] || return 0
+  echo; echo "the program's main thread:"
+  timeout 60 gdb -p "$app_pid" -batch -ex "thread apply 1 bt 30" 2>/dev/null | grep -E "^#" | head -30
 }
 
 # Waits up to $1 seconds for the program to end and sets exit_code (not in a $(...): only
