@@ -46,6 +46,7 @@ GlDevice::GlDevice(std::shared_ptr<GlSystem> system, UINT adapter, HWND focusWin
 
 GlDevice::~GlDevice() {
     if (watching_) SDL_DelEventWatch(&GlDevice::watchWindow, this);
+    if (watchingActivation_) removeDeactivationWatch(&GlDevice::programDeactivated, this);
     if (!context_) return;
     if (!windowExists()) {
         // The window went first: the context's objects go with the context.
@@ -141,6 +142,7 @@ HRESULT GlDevice::initialise(const D3DPRESENT_PARAMETERS& requested) noexcept {
     SDL_PumpEvents();
     SDL_AddEventWatch(&GlDevice::watchWindow, this);
     watching_ = true;
+    watchingActivation_ = addDeactivationWatch(&GlDevice::programDeactivated, this);
     return D3D_OK;
 }
 

@@ -216,6 +216,7 @@ private:
     bool windowUsable() const noexcept;
     bool windowExists() const noexcept;
     static int watchWindow(void* device, SDL_Event* event);
+    static void programDeactivated(void* device) noexcept;
     // Rows into `bits` top first; `topFirst` when the framebuffer holds them that way already.
     void readFrame(GLuint framebuffer, int width, int height, bool topFirst, BYTE* bits, INT pitch) noexcept;
 
@@ -231,6 +232,7 @@ private:
     D3DPRESENT_PARAMETERS parameters_{};
     D3DCAPS8 caps_{};
     bool watching_ = false;
+    bool watchingActivation_ = false;
     bool lost_ = false;
     bool inScene_ = false;
     int defaultPoolResources_ = 0;

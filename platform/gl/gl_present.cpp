@@ -3,6 +3,7 @@
 #include "platform/gl/gl_device.h"
 #include "platform/gl/gl_surfaces.h"
 #include "platform/gl/gl_unsupported.h"
+#include "platform/sdl/sdl_window_link.h"
 
 #include <SDL.h>
 
@@ -167,10 +168,18 @@ HRESULT GlDevice::Present(const RECT* pSourceRect, const RECT* pDestRect, HWND h
     return D3D_OK;
 }
 
+// The program in front (by the desktop layer's account: ShowWindow can minimise it away where
+// no window manager would tell SDL), its window with the keyboard and not minimised.
 bool GlDevice::windowUsable() const noexcept {
-    if (!windowExists()) return false;
+    if (!windowExists() || GetForegroundWindow() == nullptr) return false;
     Uint32 flags = SDL_GetWindowFlags(window_);
     return (flags & SDL_WINDOW_INPUT_FOCUS) && !(flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
+}
+
+// Another window of the program taking the focus (a message box) leaves the device as it is.
+void GlDevice::programDeactivated(void* device) noexcept {
+    auto* self = static_cast<GlDevice*>(device);
+    if (!self->parameters_.Windowed) self->lost_ = true;
 }
 
 int GlDevice::watchWindow(void* device, SDL_Event* event) {
@@ -178,7 +187,6 @@ int GlDevice::watchWindow(void* device, SDL_Event* event) {
     if (event->type != SDL_WINDOWEVENT || event->window.windowID != self->windowId_)
         return 0;
     switch (event->window.event) {
-    case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:
         if (!self->parameters_.Windowed) self->lost_ = true;

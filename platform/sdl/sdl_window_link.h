@@ -1,4 +1,5 @@
-// The one link between the desktop layer and the OpenGL device: the SDL window behind an HWND.
+// The links between the desktop layer and the OpenGL device: the SDL window behind an HWND,
+// and the word that the program went to the background.
 #pragma once
 
 #include <windows.h>
@@ -9,3 +10,10 @@ struct SDL_Window;
 // window is created with SDL_WINDOW_OPENGL, so the device can make its context on it. Focus and
 // minimised state are read from the SDL window's flags.
 SDL_Window* sdlWindowFromHwnd(HWND window) noexcept;
+
+// Called, before any window hears WM_ACTIVATEAPP, whenever the program goes to the background:
+// that, and not another window of the program taking the focus, loses a full-screen device.
+// A few watches at most (one per device); adding fails when they are taken.
+using DeactivationWatch = void (*)(void* context);
+bool addDeactivationWatch(DeactivationWatch watch, void* context) noexcept;
+void removeDeactivationWatch(DeactivationWatch watch, void* context) noexcept;

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -342,6 +343,25 @@ void activate(HWND window, WORD how) noexcept {
          reinterpret_cast<LPARAM>(previous));
 }
 
+struct DeactivationWatchEntry {
+    DeactivationWatch watch = nullptr;
+    void* context = nullptr;
+};
+std::array<DeactivationWatchEntry, 4>& deactivationWatches() {
+    static std::array<DeactivationWatchEntry, 4> watches;
+    return watches;
+}
+
+void tellDeactivationWatches() noexcept {
+    std::array<DeactivationWatchEntry, 4> watches;
+    {
+        const std::lock_guard lock(windowsMutex());
+        watches = deactivationWatches();
+    }
+    for (const DeactivationWatchEntry& entry : watches)
+        if (entry.watch) entry.watch(entry.context);
+}
+
 void deactivateApp() noexcept {
     HWND previous = nullptr;
     {
@@ -350,6 +370,7 @@ void deactivateApp() noexcept {
         if (!previous) return;
     }
     inputForegroundChanged(nullptr);
+    tellDeactivationWatches();
     send(previous, WM_NCACTIVATE, FALSE, 0);
     send(previous, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, isMinimized(previous)), 0);
     HWND focus = nullptr;
@@ -434,6 +455,22 @@ SDL_Window* sdlWindowFromHwnd(HWND window) noexcept {
     const std::lock_guard lock(windowsMutex());
     const SdlWindow* w = findWindow(window);
     return w ? w->sdl : nullptr;
+}
+
+bool addDeactivationWatch(DeactivationWatch watch, void* context) noexcept {
+    const std::lock_guard lock(windowsMutex());
+    for (DeactivationWatchEntry& entry : deactivationWatches()) {
+        if (entry.watch) continue;
+        entry = {watch, context};
+        return true;
+    }
+    return false;
+}
+
+void removeDeactivationWatch(DeactivationWatch watch, void* context) noexcept {
+    const std::lock_guard lock(windowsMutex());
+    for (DeactivationWatchEntry& entry : deactivationWatches())
+        if (entry.watch == watch && entry.context == context) entry = {};
 }
 
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wc) noexcept {

@@ -35,8 +35,11 @@ const std::vector<AllowedDifference> kAllowedDifferences = {
     {kWine, kDiffers, "ClearPresent.InvalidClearsAndReadbacksAreRefused", "not A8R8G8B8",
      "Wine is wrong: GetFrontBuffer's destination must be A8R8G8B8; Wine fills an X8R8G8B8 one"},
     {kWine, kDiffers, "LostDevice.FocusAwayAndBackThenReset", nullptr,
-     "Wine follows the rule: a window of the same program taking the focus does not deactivate the program, "
-     "and only deactivation loses a full-screen device; ours loses it whenever its window loses the focus"},
+     "Wine is wrong: with the program in the background its Present succeeds, and back in front the device "
+     "works again without a Reset; Direct3D 8 keeps a lost device lost until a Reset once it can be reset"},
+    {kWine, kDiffers, "LostDevice.ResetInTheBackgroundFails", nullptr,
+     "Wine is wrong: a Reset while the program is in the background succeeds and brings the device back; "
+     "Direct3D 8 answers D3DERR_DEVICELOST until the device can be reset"},
     {kWine, kDiffers, "LostDevice.DefaultPoolResourceBlocksResetUntilReleased", "Reset with a DEFAULT buffer alive",
      "open in the code: Reset must fail, and does; Wine answers D3DERR_DEVICELOST, ours D3DERR_INVALIDCALL"},
     {kWine, kDiffers, "BackBufferCopy.HeldBackBufferBlocksReset", "a back buffer is still referenced",

@@ -9,12 +9,20 @@ namespace {
 
 class LostDevice : public DeviceTest {
 protected:
-    // Another window takes the focus, as the desktop would on alt-tab.
-    void loseFocus() {
-        std::string failure;
-        ASSERT_TRUE(other_.create(failure)) << failure;
-        ASSERT_TRUE(other_.takeFocus()) << "the other window did not get the focus";
+    // The program goes to the background: its window is minimised, as alt-tab does to a
+    // full-screen program.
+    void goToTheBackground() {
+        ShowWindow(window_.handle(), SW_MINIMIZE);
         waitFor([this] { return device_->TestCooperativeLevel() != D3D_OK; });
+    }
+    bool comeBack() {
+        ShowWindow(window_.handle(), SW_RESTORE);
+        return window_.takeFocus();
+    }
+    // Lets the window system's own focus messages of the last change arrive.
+    static void settle() {
+        Sleep(300);
+        pumpMessages();
     }
     void TearDown() override {
         other_.destroy();
@@ -30,24 +38,54 @@ TEST_F(LostDevice, FocusAwayAndBackThenReset) {
     EXPECT_EQ(device_->TestCooperativeLevel(), D3D_OK);
     EXPECT_EQ(present(), D3D_OK);
 
-    loseFocus();
-    EXPECT_EQ(device_->TestCooperativeLevel(), D3DERR_DEVICELOST) << "focus lost";
-    EXPECT_EQ(present(), D3DERR_DEVICELOST) << "focus lost";
-    EXPECT_EQ(device_->Reset(&parameters_), D3DERR_DEVICELOST) << "focus lost";
+    goToTheBackground();
+    EXPECT_EQ(device_->TestCooperativeLevel(), D3DERR_DEVICELOST) << "in the background";
+    EXPECT_EQ(present(), D3DERR_DEVICELOST) << "in the background";
     // Work while lost succeeds and is dropped.
     EXPECT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0x00FF0000, 1.0f, 0), D3D_OK);
     EXPECT_EQ(device_->BeginScene(), D3D_OK);
     EXPECT_EQ(device_->EndScene(), D3D_OK);
 
-    ASSERT_TRUE(window_.takeFocus()) << "the device window did not get the focus back";
-    EXPECT_EQ(device_->TestCooperativeLevel(), D3DERR_DEVICENOTRESET) << "focus back";
-    EXPECT_EQ(present(), D3DERR_DEVICELOST) << "focus back, not reset";
+    ASSERT_TRUE(comeBack()) << "the device window did not get the focus back";
+    EXPECT_EQ(device_->TestCooperativeLevel(), D3DERR_DEVICENOTRESET) << "back in front";
+    EXPECT_EQ(present(), D3DERR_DEVICELOST) << "back in front, not reset";
     EXPECT_EQ(device_->TestCooperativeLevel(), D3DERR_DEVICENOTRESET) << "never recovers by itself";
 
     ASSERT_EQ(device_->Reset(&parameters_), D3D_OK);
     EXPECT_EQ(device_->TestCooperativeLevel(), D3D_OK) << "after Reset";
     frame(0x0000FF00, [] {});
     expectProbes(shot_, {{320, 240, 0x00FF00}}, 0, "drawn after Reset");
+}
+
+// A Reset before the device can be reset fails and changes nothing: the device stays lost
+// until the program is back in front.
+TEST_F(LostDevice, ResetInTheBackgroundFails) {
+    SKIP_WITHOUT_DEVICE();
+    if (!window_.hasFocus()) GTEST_SKIP() << "the device window never got the focus on this display";
+    goToTheBackground();
+    EXPECT_EQ(device_->Reset(&parameters_), D3DERR_DEVICELOST);
+    EXPECT_EQ(device_->TestCooperativeLevel(), D3DERR_DEVICELOST) << "after the Reset";
+    ASSERT_TRUE(comeBack()) << "the device window did not get the focus back";
+    EXPECT_EQ(device_->TestCooperativeLevel(), D3DERR_DEVICENOTRESET) << "back in front";
+    EXPECT_EQ(device_->Reset(&parameters_), D3D_OK) << "back in front";
+}
+
+// Only the program going to the background loses a full-screen device: another window of the
+// same program taking the focus, as a message box does, leaves it working.
+TEST_F(LostDevice, AnotherWindowOfTheProgramKeepsIt) {
+    SKIP_WITHOUT_DEVICE();
+    if (!window_.hasFocus()) GTEST_SKIP() << "the device window never got the focus on this display";
+    std::string failure;
+    ASSERT_TRUE(other_.create(failure)) << failure;
+    ASSERT_TRUE(other_.takeFocus()) << "the other window did not get the focus";
+    settle();
+    EXPECT_EQ(device_->TestCooperativeLevel(), D3D_OK) << "another window of the program in front";
+    EXPECT_EQ(present(), D3D_OK) << "another window of the program in front";
+    ASSERT_TRUE(window_.takeFocus()) << "the device window did not get the focus back";
+    settle();
+    EXPECT_EQ(device_->TestCooperativeLevel(), D3D_OK) << "the device window in front again";
+    frame(0x0000FF00, [] {});
+    expectProbes(shot_, {{320, 240, 0x00FF00}}, 0, "drawn with no Reset");
 }
 
 TEST_F(LostDevice, ResetReturnsEveryStateToItsDefault) {
