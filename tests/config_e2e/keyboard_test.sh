@@ -15,7 +15,7 @@ kill -0 "$app_pid" 2>/dev/null || e2e_fail "Enter or Escape ended the dialog"
 [[ -f d3d.ini ]] && e2e_fail "Enter or Escape saved"
 config_keys Tab Tab space
 e2e_wait_exit 10
-[[ $exit_code == 0 ]] || e2e_fail "zandorconfig ended with $exit_code"
+[[ $exit_code == 0 ]] || e2e_fail "zandorconfig ended with $exit_code; stderr: $(cat "$work/stderr.txt")"
 
 r=("${report[@]}")
 # first listed mode: W H R F depth at 18..22

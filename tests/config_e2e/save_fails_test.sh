@@ -27,6 +27,6 @@ if [[ $(id -u) == 0 ]]; then rmdir d3d.ini.tmp; else chmod u+w .; fi
 config_point 150 193
 config_click_save
 e2e_wait_exit 10
-[[ $exit_code == 0 ]] || e2e_fail "zandorconfig ended with $exit_code"
+[[ $exit_code == 0 ]] || e2e_fail "zandorconfig ended with $exit_code; stderr: $(cat "$work/stderr.txt")"
 [[ -f d3d.ini ]] || e2e_fail "the second save wrote nothing"
 echo "save fails: error box, dialog kept, second save written"

@@ -8,7 +8,7 @@ config_start "$tool"
 [[ -n ${ZANDOR_SCREENSHOT:-} ]] && e2e_shot "$ZANDOR_SCREENSHOT"
 config_click_save
 e2e_wait_exit 10
-[[ $exit_code == 0 ]] || e2e_fail "zandorconfig ended with $exit_code"
+[[ $exit_code == 0 ]] || e2e_fail "zandorconfig ended with $exit_code; stderr: $(cat "$work/stderr.txt")"
 
 r=("${report[@]}")
 # ordinal W H R F depth canLinear canAniso canHW canMip canW canEnv lights src dst dstsrc maxW maxH
