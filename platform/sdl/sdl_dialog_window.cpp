@@ -152,7 +152,7 @@ void SdlDialogWindow::buildFont(float scale) {
 
 // Size from the template's dialog units; position as the template says, from the owner's
 // origin, or in the middle of the screen with DS_CENTER, kept on the screen. A screen too
-// small for the dialog gets a smaller scale. An owned dialog stays above its owner.
+// small for the dialog gets a smaller scale.
 void SdlDialogWindow::placeWindow() {
     const dialog::TemplateDescription& shape = session_.model.description();
     SDL_Window* owner = session_.owner ? sdlWindowFromHwnd(session_.owner) : nullptr;
@@ -181,7 +181,6 @@ void SdlDialogWindow::placeWindow() {
     SDL_SetWindowSize(window_, width_, height_);
     SDL_SetWindowPosition(window_, x, y);
     SDL_SetWindowTitle(window_, shape.title.c_str());
-    if (owner) SDL_SetWindowModalFor(window_, owner);
 }
 
 bool SdlDialogWindow::createContext() {

@@ -36,5 +36,5 @@ if [[ $expect == plays ]]; then
   exit 0
 fi
 
-e2e_expect_box "$zandor" "Fatal Error!" "$expect" "Tidra Zandor"
+e2e_expect_box "$zandor" "Fatal Error!" "$expect"
 e2e_note "$case_name: \"Fatal Error!\" box with \"$expect\", game ended (exit $exit_code)"

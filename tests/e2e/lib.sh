@@ -140,18 +140,15 @@ e2e_quit_with_escape() {
 }
 
 # Starts the program, which must show one box titled $2 saying $3 (the desktop layer also
-# writes every box to stderr as "caption: text") over its window titled $4, dismisses it with
-# Return and waits for the program to end without a signal; sets exit_code.
+# writes every box to stderr as "caption: text"), dismisses it with Return and waits for the
+# program to end without a signal; sets exit_code.
 e2e_expect_box() {
-  local program=$1 caption=$2 message=$3 owner_title=$4 box reported owner
+  local program=$1 caption=$2 message=$3 box reported
   e2e_start "$program"
   box=$(e2e_wait_window "$caption" 30)
   reported=$(grep -F "$caption: " stderr.txt || true)
   [[ $reported == "$caption: $message" ]] ||
     e2e_fail "expected the box \"$caption: $message\", got \"$reported\"; stderr: $(cat stderr.txt)"
-  owner=$(xwininfo -root -children | awk -v want="\"$owner_title\":" 'index($0, want) && $1 ~ /^0x/ { print $1 }')
-  [[ $(xprop -id "$box" WM_TRANSIENT_FOR) == *"# $owner" ]] ||
-    e2e_fail "the box is not kept over \"$owner_title\" ($owner): $(xprop -id "$box" WM_TRANSIENT_FOR)"
   xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
   e2e_press Return
   e2e_wait_exit 10

@@ -39,7 +39,7 @@ case "$case_name" in
 esac
 [[ -f d3d.ini ]] && settings_before=$(md5sum d3d.ini)
 
-e2e_expect_box "$zandor" "$caption" "$message" "Tidra Zandor"
+e2e_expect_box "$zandor" "$caption" "$message"
 if [[ -n ${settings_before:-} ]]; then
   [[ $(md5sum d3d.ini) == "$settings_before" ]] || e2e_fail "the game changed d3d.ini"
 else
