@@ -24,6 +24,6 @@ if [[ -n $game && -x $game ]]; then
       e2e_fail "the game refused the saved settings: $(cat "$work/stderr.txt")"
     sleep 0.1
   done
-  kill -0 "$app_pid" 2>/dev/null || e2e_fail "the game ended at once: $(cat "$work/stderr.txt")"
+  e2e_running || { e2e_wait_exit 1; e2e_fail "the game ended at once with $exit_code: $(cat "$work/stderr.txt")"; }
   echo "save: the game runs with the saved d3d.ini"
 fi
