@@ -3,7 +3,6 @@
 #include "platform/gl/gl_device.h"
 #include "platform/gl/gl_surfaces.h"
 #include "platform/gl/gl_unsupported.h"
-#include "platform/sdl/sdl_window_link.h"
 
 #include <SDL.h>
 

@@ -8,7 +8,8 @@ struct SDL_Window;
 
 // The SDL window of a window made by CreateWindowExA, or null for any other handle. Every such
 // window is created with SDL_WINDOW_OPENGL, so the device can make its context on it. Focus and
-// minimised state are read from the SDL window's flags.
+// minimised state are read from the SDL window's flags, whether the program is in front from
+// GetForegroundWindow.
 SDL_Window* sdlWindowFromHwnd(HWND window) noexcept;
 
 // Called, before any window hears WM_ACTIVATEAPP, whenever the program goes to the background:
