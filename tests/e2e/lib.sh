@@ -53,7 +53,7 @@ e2e_settings() {
 
 # Starts a program in the working directory; its stderr goes to $work/stderr.txt.
 e2e_start() {
-  LD_PRELOAD=${E2E_PRELOAD:-} setsid "$@" >"$work/stdout.txt" 2>"$work/stderr.txt" &
+  setsid "$@" >"$work/stdout.txt" 2>"$work/stderr.txt" &
   app_pid=$!
 }
 

@@ -73,7 +73,6 @@ pulled_in=$({ apt-cache depends --recurse --no-recommends --no-suggests --no-con
 loaded=$(awk '$6 ~ /\.so(\.|$)/ { print $6 }' "/proc/$app_pid/maps" | sort -u)
 grep -q '/libGL' <<<"$loaded" || e2e_fail "the drawing game has no libGL loaded: $loaded"
 for file in $loaded; do
-  [[ $file == "${E2E_PRELOAD:-}" ]] && continue
   package=$(owner "$file")
   [[ -n $package ]] || e2e_fail "the game loaded $file, which no package holds"
   grep -qxF "$package" <<<"$pulled_in" ||
