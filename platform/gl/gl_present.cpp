@@ -1,5 +1,5 @@
-// The back buffer, Clear, scenes, Present into the window (scaled, aspect kept, black bars),
-// device loss and Reset, and reading the front buffer back.
+// The back buffer, Clear, scenes, Present into the window (scaled, full screen at 4:3, black
+// bars), device loss and Reset, and reading the front buffer back.
 #include "platform/gl/gl_device.h"
 #include "platform/gl/gl_surfaces.h"
 #include "platform/gl/gl_unsupported.h"
@@ -18,12 +18,23 @@ struct Rect {
     int x, y, width, height;
 };
 
-// Where a width x height picture lands in a window, scaled as large as fits, aspect kept.
-Rect letterbox(int width, int height, int windowWidth, int windowHeight) {
-    double scale = std::min(double(windowWidth) / width, double(windowHeight) / height);
-    int w = std::clamp(int(std::lround(width * scale)), 1, windowWidth);
-    int h = std::clamp(int(std::lround(height * scale)), 1, windowHeight);
+// Where a picture of the given shape (width / height) lands in a window: as large as fits,
+// centred.
+Rect letterbox(double aspect, int windowWidth, int windowHeight) {
+    double scale = std::min(double(windowWidth) / aspect, double(windowHeight));
+    int w = std::clamp(int(std::lround(aspect * scale)), 1, windowWidth);
+    int h = std::clamp(int(std::lround(scale)), 1, windowHeight);
     return {(windowWidth - w) / 2, (windowHeight - h) / 2, w, h};
+}
+
+// Full-screen modes were made for 4:3 monitors, which showed every one of them at 4:3, and the
+// programs draw their pictures for that shape. Changed on purpose: a full-screen picture is
+// shown at 4:3 whatever its own width and height (a wide mode gives more detail, not a wider
+// picture); a windowed one keeps its own shape; see behaviour.md "Every resolution is shown at
+// 4:3".
+double shownAspect(const D3DPRESENT_PARAMETERS& parameters) {
+    if (!parameters.Windowed) return 4.0 / 3.0;
+    return double(parameters.BackBufferWidth) / double(parameters.BackBufferHeight);
 }
 
 }  // namespace
@@ -125,7 +136,7 @@ HRESULT GlDevice::EndScene() noexcept {
 
 void GlDevice::presentInto(GLuint framebuffer, int width, int height) noexcept {
     int w = int(parameters_.BackBufferWidth), h = int(parameters_.BackBufferHeight);
-    Rect to = letterbox(w, h, width, height);
+    Rect to = letterbox(shownAspect(parameters_), width, height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_.framebuffer[targets_.back]);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
     // Only the bars are cleared: the picture covers the rest.

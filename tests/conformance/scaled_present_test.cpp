@@ -1,5 +1,5 @@
-// Presentation of a mode smaller than the screen: scaled as large as fits, aspect kept, black
-// bars, never flipped. Read at the screen's size, GetFrontBuffer returns what the window shows.
+// Presentation of a mode smaller than the screen: scaled as large as fits at 4:3, black bars,
+// never flipped. Read at the screen's size, GetFrontBuffer returns what the window shows.
 #include "tests/conformance/conformance.h"
 
 namespace conformance {
@@ -35,6 +35,41 @@ TEST_F(ScaledPresent, ModeFillsTheScreenWidthWithBarsAboveAndBelow) {
                  2, "640x480 on 1280x1024");
     // The mode-sized read is the picture itself, unscaled.
     expectProbes(Readback::frontBuffer(device_), {{320, 10, 0xFF0000}, {320, 470, 0x0000FF}}, 0, "640x480 read");
+}
+
+// Every full-screen mode is shown at 4:3, whatever its own shape: on the 1280x1024 screen each
+// lands on the same 1280x960 rectangle, red above the middle and blue below it.
+TEST_F(ScaledPresent, EveryModeIsShownAt4To3) {
+    SKIP_WITHOUT_DEVICE();
+    if (currentImplementation() != Implementation::OpenGlDevice)
+        GTEST_SKIP() << "Direct3D 8 switches the display to the mode; a 4:3 picture on a screen that "
+                        "keeps its own mode is our device's";
+    D3DDISPLAYMODE screen = desktop();
+    if (screen.Width != 1280 || screen.Height != 1024) GTEST_SKIP() << "expects the 1280x1024 screen of ./test";
+    struct Row {
+        const char* name;
+        UINT width, height;
+    };
+    const Row rows[] = {
+        {"4:3", 1024, 768},
+        {"16:9", 1280, 720},
+        {"16:10", 1280, 800},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        parameters_.BackBufferWidth = row.width;
+        parameters_.BackBufferHeight = row.height;
+        ASSERT_EQ(device_->Reset(&parameters_), D3D_OK);
+        float w = float(row.width), h = float(row.height);
+        frame(0x000000FF, [&] {
+            ASSERT_EQ(device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE), D3D_OK);
+            drawUp(D3DPT_TRIANGLELIST, colourQuad(0, 0, w, h / 2, 0.0f, 0xFFFF0000), kColourFvf);
+        });
+        expectProbes(Readback::frontBuffer(device_, screen.Width, screen.Height),
+                     {{640, 29, 0x000000}, {640, 995, 0x000000}, {2, 34, 0xFF0000}, {1277, 34, 0xFF0000},
+                      {640, 508, 0xFF0000}, {640, 516, 0x0000FF}, {2, 989, 0x0000FF}, {1277, 989, 0x0000FF}},
+                     2, row.name);
+    }
 }
 
 }  // namespace

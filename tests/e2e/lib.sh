@@ -163,23 +163,24 @@ e2e_shot() { import -window root "ppm:$1"; }
 
 e2e_rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$app_pid/status"; }
 
-# Where the full-screen game's back buffer lands on the screen: scaled to fit, centred.
+# Where the full-screen game's back buffer lands on the screen: scaled to the largest 4:3
+# rectangle that fits, centred, whatever the mode's own shape (scale_x across, scale_y down).
 e2e_screen_geometry() {
   local size
   size=$(xdpyinfo | awk '/dimensions:/ && !seen++ { print $2 }')
   screen_w=${size%x*}
   screen_h=${size#*x}
-  scale=$(awk -v sw="$screen_w" -v sh="$screen_h" -v w="$E2E_WIDTH" -v h="$E2E_HEIGHT" \
-    'BEGIN { s = sw / w; if (sh / h < s) s = sh / h; print s }')
+  read -r scale_x scale_y < <(awk -v sw="$screen_w" -v sh="$screen_h" -v w="$E2E_WIDTH" -v h="$E2E_HEIGHT" \
+    'BEGIN { pw = sw; ph = sw * 3 / 4; if (ph > sh) { ph = sh; pw = sh * 4 / 3 }; print pw / w, ph / h }')
 }
 
 # Prints "W"x"H"+X+Y, the screen rectangle of a back-buffer rectangle given as X Y W H.
 e2e_region() {
-  [[ -n ${scale:-} ]] || e2e_screen_geometry
-  awk -v s="$scale" -v sw="$screen_w" -v sh="$screen_h" -v w="$E2E_WIDTH" -v h="$E2E_HEIGHT" \
-      -v x="$1" -v y="$2" -v rw="$3" -v rh="$4" 'BEGIN {
-    ox = (sw - w * s) / 2; oy = (sh - h * s) / 2
-    printf "%dx%d+%d+%d\n", rw * s, rh * s, ox + x * s, oy + y * s }'
+  [[ -n ${scale_x:-} ]] || e2e_screen_geometry
+  awk -v sx="$scale_x" -v sy="$scale_y" -v sw="$screen_w" -v sh="$screen_h" -v w="$E2E_WIDTH" \
+      -v h="$E2E_HEIGHT" -v x="$1" -v y="$2" -v rw="$3" -v rh="$4" 'BEGIN {
+    ox = (sw - w * sx) / 2; oy = (sh - h * sy) / 2
+    printf "%dx%d+%d+%d\n", rw * sx, rh * sy, ox + x * sx, oy + y * sy }'
 }
 
 # Number of pixels of a screenshot's back-buffer rectangle X Y W H that pass every test of
