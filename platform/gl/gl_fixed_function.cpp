@@ -3,6 +3,7 @@
 #include "platform/gl/gl_fixed_function.h"
 
 #include "platform/gl/gl_device.h"
+#include "platform/gl/gl_textures.h"
 
 #include <cstdio>
 #include <cstring>
@@ -44,6 +45,7 @@ GlStageKey stageKey(const GlDeviceState& state, UINT s, const GlVertexLayout& la
                        ss[D3DTSS_ALPHAOP] == D3DTOP_BLENDTEXTUREALPHA ||
                        ss[D3DTSS_ALPHAOP] == D3DTOP_BLENDTEXTUREALPHAPM);
     k.samples = k.hasTexture && (colourReads || alphaReads);
+    k.opaqueTexture = !k.hasTexture || !state.textures[s]->hasAlpha();
     if (k.samples) {
         DWORD index = ss[D3DTSS_TEXCOORDINDEX];
         k.texcoordSet = std::uint8_t(index & 0xFFFF);
@@ -53,6 +55,60 @@ GlStageKey stageKey(const GlDeviceState& state, UINT s, const GlVertexLayout& la
         k.projected = (flags & D3DTTFF_PROJECTED) != 0;
     }
     return k;
+}
+
+// Whether an argument's alpha is 1 wherever it is read. `current` and `diffuse` say the same
+// of those registers at this stage.
+bool alphaArgumentIsOne(DWORD arg, const GlStageKey& st, bool current, bool diffuse, DWORD tfactor) {
+    if (arg & D3DTA_COMPLEMENT) return false;
+    switch (arg & D3DTA_SELECTMASK) {
+    case D3DTA_DIFFUSE: return diffuse;
+    case D3DTA_CURRENT: return current;
+    case D3DTA_TEXTURE: return st.opaqueTexture;  // no texture bound reads (0, 0, 0, 1)
+    case D3DTA_TFACTOR: return (tfactor >> 24) == 0xFF;
+    default: return false;
+    }
+}
+
+// Whether the cascade's alpha comes out 1 on every pixel, whatever the vertices and textures
+// hold: then the alpha test has one answer for the whole draw.
+bool cascadeAlphaIsOne(const GlShaderKey& key, const GlDeviceState& state) {
+    // Lit vertices take the diffuse source's alpha, which the key does not know.
+    const bool diffuse = !key.lighting && !key.hasDiffuse;
+    const DWORD tfactor = state.render[D3DRS_TEXTUREFACTOR];
+    bool current = diffuse;
+    for (int s = 0; s < key.stageCount; ++s) {
+        const GlStageKey& st = key.stages[s];
+        if (st.colorOp == D3DTOP_DOTPRODUCT3) return false;
+        const bool a1 = alphaArgumentIsOne(st.alphaArg1, st, current, diffuse, tfactor);
+        const bool a2 = alphaArgumentIsOne(st.alphaArg2, st, current, diffuse, tfactor);
+        bool result = false;
+        switch (st.alphaOp) {
+        case D3DTOP_DISABLE: result = current; break;
+        case D3DTOP_SELECTARG1: result = a1; break;
+        case D3DTOP_SELECTARG2: result = a2; break;
+        case D3DTOP_MODULATE:
+        case D3DTOP_MODULATE2X:
+        case D3DTOP_MODULATE4X: result = a1 && a2; break;
+        case D3DTOP_ADD: result = a1 || a2; break;  // both are at least 0, the sum saturates
+        default: result = false; break;
+        }
+        if (!st.resultTemp) current = result;
+    }
+    return current;
+}
+
+bool alphaPasses(std::uint8_t func, float a8, float ref) {
+    switch (func) {
+    case D3DCMP_NEVER: return false;
+    case D3DCMP_LESS: return a8 < ref;
+    case D3DCMP_EQUAL: return a8 == ref;
+    case D3DCMP_LESSEQUAL: return a8 <= ref;
+    case D3DCMP_GREATER: return a8 > ref;
+    case D3DCMP_NOTEQUAL: return a8 != ref;
+    case D3DCMP_GREATEREQUAL: return a8 >= ref;
+    default: return true;
+    }
 }
 
 }  // namespace
@@ -80,6 +136,11 @@ GlShaderKey shaderKey(const GlDeviceState& state, const GlVertexLayout& layout, 
                                           key.hasDiffuse, key.hasSpecular);
         key.emissiveSource = colourSource(rs[D3DRS_EMISSIVEMATERIALSOURCE], colorVertex,
                                           key.hasDiffuse, key.hasSpecular);
+        // In the order the uniforms hold them.
+        for (const auto& [index, slot] : state.lights) {
+            if (!slot.enabled || key.lightCount == kMaxActiveLights) continue;
+            key.lightTypes[key.lightCount++] = std::uint8_t(slot.light.Type);
+        }
     } else {
         key.localViewer = rs[D3DRS_LOCALVIEWER] != FALSE;  // texgen still uses it
         key.normalize = rs[D3DRS_NORMALIZENORMALS] != FALSE;
@@ -96,6 +157,10 @@ GlShaderKey shaderKey(const GlDeviceState& state, const GlVertexLayout& layout, 
         key.stages[s] = stageKey(state, s, layout);
         key.stageCount = std::uint8_t(s + 1);
     }
+    // A test that cannot fail costs the discard, and with it the early depth test.
+    if (key.alphaFunc && cascadeAlphaIsOne(key, state) &&
+        alphaPasses(key.alphaFunc, 255.0f, float(rs[D3DRS_ALPHAREF] & 0xFF)))
+        key.alphaFunc = 0;
     return key;
 }
 
@@ -128,6 +193,41 @@ string materialColour(std::uint8_t source, int materialSlot) {
     return slot(materialSlot);
 }
 
+// One enabled light, its type known, its uniforms at fixed places: no loop, no type branches.
+string lightCode(const GlShaderKey& key, int i, const string& viewer) {
+    const int b = kSlotLights + kSlotsPerLight * i;
+    const std::uint8_t type = key.lightTypes[i];
+    string code = "    {\n";
+    if (type == D3DLIGHT_DIRECTIONAL) {
+        code += "        vec3 toLight = " + slot(b + 4) + ".xyz;\n"
+                "        const float atten = 1.0;\n";
+    } else {
+        code += "        vec3 d = " + slot(b + 3) + ".xyz - pCam;\n"
+                "        float dist = length(d);\n"
+                "        vec3 toLight = d / max(dist, 1e-20);\n"
+                "        vec4 a = " + slot(b + 5) + ";\n"
+                "        float atten = dist > a.w ? 0.0 : 1.0 / max(a.x + a.y * dist + a.z * dist * dist, 1e-20);\n";
+        if (type == D3DLIGHT_SPOT)
+            code += "        vec4 spot = " + slot(b + 6) + ";\n"
+                    "        float rho = dot(-toLight, " + slot(b + 4) + ".xyz);\n"
+                    "        if (rho <= spot.y) atten = 0.0;\n"
+                    "        else if (rho < spot.x)\n"
+                    "            atten *= pow(max((rho - spot.y) / (spot.x - spot.y), 0.0), spot.z);\n";
+    }
+    code += "        ambient += atten * " + slot(b + 2) + ".rgb;\n"
+            "        float nDotL = dot(normal, toLight);\n"
+            "        if (nDotL > 0.0) {\n"
+            "            diffuse += atten * nDotL * " + slot(b) + ".rgb;\n";
+    if (key.specular)
+        code += "            vec3 h = normalize(" + viewer + " + toLight);\n"
+                "            float nDotH = max(dot(normal, h), 0.0);\n"
+                "            float power = " + slot(kSlotMisc) + ".x;\n"
+                "            specular += atten * (power > 0.0 ? pow(nDotH, power) : 1.0) * " + slot(b + 1) + ".rgb;\n";
+    code += "        }\n"
+            "    }\n";
+    return code;
+}
+
 string lightingCode(const GlShaderKey& key) {
     string viewer = key.localViewer ? "normalize(-pCam)" : "vec3(0.0, 0.0, 1.0)";
     string code =
@@ -137,39 +237,9 @@ string lightingCode(const GlShaderKey& key) {
         "    vec4 ce = " + materialColour(key.emissiveSource, kSlotMaterialEmissive) + ";\n" +
         "    vec3 ambient = " + slot(kSlotAmbient) + ".rgb;\n"
         "    vec3 diffuse = vec3(0.0);\n"
-        "    vec3 specular = vec3(0.0);\n"
-        "    int lights = int(" + slot(kSlotMisc) + ".z);\n"
-        "    for (int i = 0; i < lights; ++i) {\n"
-        "        int b = " + std::to_string(kSlotLights) + " + " + std::to_string(kSlotsPerLight) + " * i;\n"
-        "        vec4 position = uState[b + 3];\n"
-        "        vec3 toLight = uState[b + 4].xyz;\n"
-        "        float atten = 1.0;\n"
-        "        if (position.w != 3.0) {\n"
-        "            vec3 d = position.xyz - pCam;\n"
-        "            float dist = length(d);\n"
-        "            toLight = d / max(dist, 1e-20);\n"
-        "            vec4 a = uState[b + 5];\n"
-        "            atten = dist > a.w ? 0.0 : 1.0 / max(a.x + a.y * dist + a.z * dist * dist, 1e-20);\n"
-        "            if (position.w == 2.0) {\n"
-        "                vec4 spot = uState[b + 6];\n"
-        "                float rho = dot(-toLight, uState[b + 4].xyz);\n"
-        "                if (rho <= spot.y) atten = 0.0;\n"
-        "                else if (rho < spot.x)\n"
-        "                    atten *= pow(max((rho - spot.y) / (spot.x - spot.y), 0.0), spot.z);\n"
-        "            }\n"
-        "        }\n"
-        "        ambient += atten * uState[b + 2].rgb;\n"
-        "        float nDotL = dot(normal, toLight);\n"
-        "        if (nDotL > 0.0) {\n"
-        "            diffuse += atten * nDotL * uState[b].rgb;\n";
-    if (key.specular)
-        code += "            vec3 h = normalize(" + viewer + " + toLight);\n"
-                "            float nDotH = max(dot(normal, h), 0.0);\n"
-                "            float power = " + slot(kSlotMisc) + ".x;\n"
-                "            specular += atten * (power > 0.0 ? pow(nDotH, power) : 1.0) * uState[b + 1].rgb;\n";
-    code += "        }\n"
-            "    }\n"
-            "    vDiffuse = vec4(clamp(ce.rgb + ca.rgb * ambient + cd.rgb * diffuse, 0.0, 1.0), cd.a);\n"
+        "    vec3 specular = vec3(0.0);\n";
+    for (int i = 0; i < key.lightCount; ++i) code += lightCode(key, i, viewer);
+    code += "    vDiffuse = vec4(clamp(ce.rgb + ca.rgb * ambient + cd.rgb * diffuse, 0.0, 1.0), cd.a);\n"
             "    vSpecular = vec4(clamp(cs.rgb * specular, 0.0, 1.0), cs.a);\n";
     return code;
 }

@@ -46,6 +46,7 @@ struct GlStageKey {
     std::uint8_t colorOp, colorArg0, colorArg1, colorArg2;
     std::uint8_t alphaOp, alphaArg0, alphaArg1, alphaArg2;
     std::uint8_t resultTemp, hasTexture, samples;
+    std::uint8_t opaqueTexture;  // the bound texture's alpha samples as 1
     std::uint8_t texcoordSet, texgen, transformCount, projected;
 };
 
@@ -56,6 +57,8 @@ struct GlShaderKey {
     std::uint8_t lighting, specular, localViewer, normalize, flat;
     std::uint8_t diffuseSource, ambientSource, specularSource, emissiveSource;
     std::uint8_t alphaFunc, wBuffer, stageCount;
+    std::uint8_t lightCount;
+    std::array<std::uint8_t, kMaxActiveLights> lightTypes;  // D3DLIGHTTYPE of each enabled light
     std::array<GlStageKey, kTextureStages> stages;
 };
 

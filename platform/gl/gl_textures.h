@@ -22,6 +22,7 @@ public:
     // The levels in memory and the GL texture; false when out of memory.
     bool allocate(UINT width, UINT height, UINT levels) noexcept;
     GLuint id() const noexcept { return texture_; }
+    bool hasAlpha() const noexcept { return format_.hasAlpha; }
 
     DWORD STDMETHODCALLTYPE SetLOD(DWORD LODNew) noexcept override;
     DWORD STDMETHODCALLTYPE GetLOD() noexcept override;

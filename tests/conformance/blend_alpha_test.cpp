@@ -99,5 +99,43 @@ TEST_F(BlendAlpha, AlphaTestCutsTheColourKeyedTexels) {
     }
 }
 
+// The test judges the alpha that leaves the stages, whatever supplies it: an opaque texture
+// passes or fails as a whole, and alpha taken from elsewhere is judged pixel by pixel.
+TEST_F(BlendAlpha, AlphaTestJudgesTheAlphaThatLeavesTheStages) {
+    SKIP_WITHOUT_DEVICE();
+    IDirect3DTexture8* opaque = solidTexture(4, 4, D3DFMT_X8R8G8B8, {0xFF00FF00});
+    ASSERT_NE(opaque, nullptr);
+    struct Row {
+        const char* name;
+        DWORD func, reference, alphaArg;
+        D3DCOLOR vertex, factor;
+        bool drawn;
+    };
+    const Row rows[] = {
+        {"opaque texture, GREATEREQUAL 1: every pixel", D3DCMP_GREATEREQUAL, 1, D3DTA_TEXTURE, 0xFFFFFFFF, 0xFFFFFFFF, true},
+        {"opaque texture, GREATER 255: no pixel", D3DCMP_GREATER, 255, D3DTA_TEXTURE, 0xFFFFFFFF, 0xFFFFFFFF, false},
+        {"opaque texture, LESS 1: no pixel", D3DCMP_LESS, 1, D3DTA_TEXTURE, 0xFFFFFFFF, 0xFFFFFFFF, false},
+        {"complemented opaque texture, GREATEREQUAL 1: no pixel", D3DCMP_GREATEREQUAL, 1,
+         D3DTA_TEXTURE | D3DTA_COMPLEMENT, 0xFFFFFFFF, 0xFFFFFFFF, false},
+        {"alpha 0 from the vertices over an opaque texture", D3DCMP_GREATEREQUAL, 1, D3DTA_DIFFUSE, 0x00FFFFFF,
+         0xFFFFFFFF, false},
+        {"alpha 0 from the texture factor", D3DCMP_GREATEREQUAL, 1, D3DTA_TFACTOR, 0xFFFFFFFF, 0x00FFFFFF, false},
+        {"opaque texture factor", D3DCMP_GREATEREQUAL, 1, D3DTA_TFACTOR, 0xFFFFFFFF, 0xFFFFFFFF, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        frame(0x000000FF, [&] {
+            ASSERT_EQ(device_->SetTexture(0, opaque), D3D_OK);
+            ASSERT_EQ(device_->SetTextureStageState(0, D3DTSS_ALPHAARG1, row.alphaArg), D3D_OK);
+            ASSERT_EQ(device_->SetRenderState(D3DRS_TEXTUREFACTOR, row.factor), D3D_OK);
+            ASSERT_EQ(device_->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE), D3D_OK);
+            ASSERT_EQ(device_->SetRenderState(D3DRS_ALPHAFUNC, row.func), D3D_OK);
+            ASSERT_EQ(device_->SetRenderState(D3DRS_ALPHAREF, row.reference), D3D_OK);
+            drawUp(D3DPT_TRIANGLELIST, texturedQuad(0, 0, 640, 480, 0.5f, row.vertex, 0, 0, 1, 1), kTexturedFvf);
+        });
+        expectProbes(shot_, {{320, 240, row.drawn ? 0x00FF00u : 0x0000FFu}}, 0, row.name);
+    }
+}
+
 }  // namespace
 }  // namespace conformance

@@ -128,5 +128,75 @@ TEST_F(Lighting, LightDirectionIsInWorldSpace) {
     expectProbes(shot_, {{320, 240, grey(kAmbient + 0.226455f)}}, 2, "normal -x in the world");
 }
 
+// Each light type on its own and lights of different types together, every light's own terms
+// applied to it alone. The square faces the camera; each light sits 50 in front of it, so
+// every vertex is at distance sqrt(8² + 8² + 50²) and sees it at rho = N·L = 50 / distance.
+struct LightSpec {
+    D3DLIGHTTYPE type;
+    float diffuse;
+    float attenuation[3];
+    float range;
+    float theta, phi;
+    BOOL enabled;
+};
+struct MixRow {
+    const char* name;
+    std::vector<LightSpec> lights;
+    float want;
+};
+
+TEST_F(Lighting, EachLightTypeFollowsItsOwnTerms) {
+    SKIP_WITHOUT_DEVICE();
+    const double distance = std::sqrt(8.0 * 8.0 + 8.0 * 8.0 + 50.0 * 50.0);
+    const float rho = float(50.0 / distance);
+    const float base = 68.0f / 255.0f;  // the ambient state alone: these lights have no ambient
+    const float between = (rho - std::cos(0.3f)) / (std::cos(0.1f) - std::cos(0.3f));
+    const MixRow rows[] = {
+        {"point light, attenuated by distance",
+         {{D3DLIGHT_POINT, 0.5f, {0, 0.02f, 0}, 1000, 0, 0, TRUE}},
+         base + 0.5f * float(1.0 / (0.02 * distance)) * rho},
+        {"point light, the vertices beyond its range", {{D3DLIGHT_POINT, 0.5f, {1, 0, 0}, 40, 0, 0, TRUE}}, base},
+        {"spot light, the vertices inside its inner cone",
+         {{D3DLIGHT_SPOT, 0.5f, {1, 0, 0}, 1000, 0.8f, 1.0f, TRUE}}, base + 0.5f * rho},
+        {"spot light, the vertices outside its outer cone",
+         {{D3DLIGHT_SPOT, 0.5f, {1, 0, 0}, 1000, 0.2f, 0.3f, TRUE}}, base},
+        {"spot light, the vertices between its cones",
+         {{D3DLIGHT_SPOT, 0.5f, {1, 0, 0}, 1000, 0.2f, 0.6f, TRUE}}, base + 0.5f * between * rho},
+        {"directional and point add up; a disabled light between them adds nothing",
+         {{D3DLIGHT_DIRECTIONAL, 0.25f, {1, 0, 0}, 0, 0, 0, TRUE},
+          {D3DLIGHT_POINT, 1.0f, {1, 0, 0}, 1000, 0, 0, FALSE},
+          {D3DLIGHT_POINT, 0.25f, {1, 0, 0}, 1000, 0, 0, TRUE}},
+         base + 0.25f + 0.25f * rho},
+    };
+    for (const MixRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        frame(0x00000000, [&] {
+            ASSERT_EQ(device_->SetTransform(D3DTS_PROJECTION, &projection_), D3D_OK);
+            ASSERT_EQ(device_->SetTexture(0, white_), D3D_OK);
+            DWORD index = 0;
+            for (const LightSpec& spec : row.lights) {
+                D3DLIGHT8 light{};
+                light.Type = spec.type;
+                light.Diffuse = {spec.diffuse, spec.diffuse, spec.diffuse, 0};
+                light.Position = {0, 0, 50};
+                light.Direction = {0, 0, 1};
+                light.Range = spec.range;
+                light.Attenuation0 = spec.attenuation[0];
+                light.Attenuation1 = spec.attenuation[1];
+                light.Attenuation2 = spec.attenuation[2];
+                light.Falloff = 1;
+                light.Theta = spec.theta;
+                light.Phi = spec.phi;
+                ASSERT_EQ(device_->SetLight(index, &light), D3D_OK);
+                ASSERT_EQ(device_->LightEnable(index, spec.enabled), D3D_OK);
+                ++index;
+            }
+            square(320, {0, 0, -1});
+            for (DWORD k = 0; k < index; ++k) ASSERT_EQ(device_->LightEnable(k, FALSE), D3D_OK);
+        });
+        expectProbes(shot_, {{320, 240, grey(row.want)}}, 2, row.name);
+    }
+}
+
 }  // namespace
 }  // namespace conformance
