@@ -1,4 +1,4 @@
-// Adapters from SDL displays, and the list of modes each offers.
+// Adapters from the SDL displays a window can be put on, and the list of modes each offers.
 #include "platform/gl/gl_adapters.h"
 
 #include <SDL.h>
@@ -34,14 +34,62 @@ auto order(const D3DDISPLAYMODE& m) {
     return std::make_tuple(m.Width, m.Height, DWORD(m.Format), m.RefreshRate);
 }
 
-std::string describe(const std::string& renderer, int display) {
-    std::string text = renderer;
-    if (const char* name = SDL_GetDisplayName(display)) text += std::string(" on ") + name;
-    if (text.size() > MAX_DEVICE_IDENTIFIER_STRING - 1) text.resize(MAX_DEVICE_IDENTIFIER_STRING - 1);
-    return text;
+bool overlap(const GlDisplay& a, const GlDisplay& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+std::string nameOf(const GlDisplay& d) {
+    return d.name.empty() ? "display " + std::to_string(d.display + 1) : d.name;
+}
+
+// The renderer gives way where the text would not fit, so that the display's part stays whole.
+std::string describe(const std::string& renderer, const std::string& place) {
+    const size_t room = MAX_DEVICE_IDENTIFIER_STRING - 1;
+    std::string text = " on " + place;
+    if (text.size() > room) text.resize(room);
+    return renderer.substr(0, room - text.size()) + text;
+}
+
+std::vector<GlDisplay> sdlDisplays() {
+    std::vector<GlDisplay> displays;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int display = 0; display < count; ++display) {
+        SDL_DisplayMode mode;
+        SDL_Rect bounds;
+        if (SDL_GetDesktopDisplayMode(display, &mode) != 0 || SDL_GetDisplayBounds(display, &bounds) != 0) continue;
+        const char* name = SDL_GetDisplayName(display);
+        displays.push_back({display, name ? name : "", bounds.x, bounds.y, bounds.w, bounds.h,
+                            {UINT(mode.w), UINT(mode.h), UINT(std::max(mode.refresh_rate, 0)), formatOf(mode.format)}});
+    }
+    return displays;
 }
 
 }  // namespace
+
+std::vector<GlAdapter> adaptersFor(const std::string& renderer, const std::vector<GlDisplay>& displays) {
+    std::vector<const GlDisplay*> offered;
+    for (const GlDisplay& d : displays) {
+        if (d.width <= 0 || d.height <= 0) continue;
+        if (std::none_of(offered.begin(), offered.end(), [&](const GlDisplay* o) { return overlap(*o, d); }))
+            offered.push_back(&d);
+    }
+    std::vector<GlAdapter> adapters;
+    for (const GlDisplay* d : offered) {
+        const std::string name = nameOf(*d);
+        const bool shared = std::count_if(offered.begin(), offered.end(),
+                                          [&](const GlDisplay* o) { return nameOf(*o) == name; }) > 1;
+        std::string place = name;
+        if (shared)
+            place += " (" + std::to_string(d->width) + " x " + std::to_string(d->height) + " at " +
+                     std::to_string(d->x) + ", " + std::to_string(d->y) + ")";
+        GlAdapter adapter;
+        adapter.display = d->display;
+        adapter.description = describe(renderer, place);
+        adapter.desktop = d->desktop;
+        adapters.push_back(std::move(adapter));
+    }
+    return adapters;
+}
 
 std::vector<D3DDISPLAYMODE> offeredModes(const D3DDISPLAYMODE& desktop,
                                          const std::vector<D3DFORMAT>& formats) {
@@ -69,20 +117,11 @@ std::shared_ptr<GlSystem> GlSystem::open(std::string& failure) noexcept {
     try {
         std::shared_ptr<GlSystem> system(new GlSystem);  // from here on it quits the subsystem
         if (!probeGl(system->probe_, failure)) return nullptr;
-        int displays = SDL_GetNumVideoDisplays();
-        for (int display = 0; display < displays; ++display) {
-            SDL_DisplayMode mode;
-            if (SDL_GetDesktopDisplayMode(display, &mode) != 0) continue;
-            GlAdapter adapter;
-            adapter.display = display;
-            adapter.description = describe(system->probe_.renderer, display);
-            adapter.desktop = {UINT(mode.w), UINT(mode.h), UINT(std::max(mode.refresh_rate, 0)),
-                               formatOf(mode.format)};
+        system->adapters_ = adaptersFor(system->probe_.renderer, sdlDisplays());
+        for (GlAdapter& adapter : system->adapters_)
             adapter.modes = offeredModes(adapter.desktop, system->probe_.backBufferFormats);
-            system->adapters_.push_back(std::move(adapter));
-        }
         if (system->adapters_.empty()) {
-            failure = "no display reports a desktop mode";
+            failure = "no display reports a desktop mode and a place on the desktop";
             return nullptr;
         }
         return system;

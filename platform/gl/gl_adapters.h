@@ -19,6 +19,22 @@ struct GlAdapter {
     std::vector<D3DDISPLAYMODE> modes;  // sorted by width, height, format, refresh rate
 };
 
+// What SDL says of one display that reports a desktop mode.
+struct GlDisplay {
+    int display = 0;
+    std::string name;  // may be empty
+    int x = 0, y = 0, width = 0, height = 0;  // its place on the desktop
+    D3DDISPLAYMODE desktop{};
+};
+
+// The adapters for these displays (in SDL's order), with their descriptions; modes are left
+// empty. A display that shares pixels with an earlier adapter's is left out: it either mirrors
+// that one, or it is on another X screen, whose displays start at 0, 0 as well; SDL puts a
+// window on the screen of the first display holding it, so it never reaches such a display.
+// Each description names the renderer and the display, by SDL's name where that is the
+// display's own, else by the name with its size and place.
+std::vector<GlAdapter> adaptersFor(const std::string& renderer, const std::vector<GlDisplay>& displays);
+
 // SDL's video subsystem, the probe and the adapter list; the subsystem is held until the last
 // owner lets go.
 class GlSystem {
