@@ -94,7 +94,9 @@ MeshBuilder brick(int detail) {
     const Vec3 h{kBrickHalfX, kBrickHalfY, kBrickHalfZ};
     if (detail == 0) roundedBox(m, h, 0, 1, false);
     else if (detail == 1) roundedBox(m, h, 1.5, 1, false);
-    else roundedBox(m, h, 2.5, 3, true);
+    // One step each side of an edge: the edge is a few pixels wide on the screen and its
+    // smooth normals do the rounding; finer steps only made triangles smaller than a pixel.
+    else roundedBox(m, h, 2.5, 1, true);
     return m;
 }
 
