@@ -107,6 +107,11 @@ void inputForegroundChanged(HWND active) noexcept;
 void setMouseCaptured(bool captured) noexcept;
 bool mouseCaptured() noexcept;
 
+// From then on an X error is written to stderr and the program goes on; Xlib's own handler
+// would end it. Called once SDL's X11 driver is up, so that it replaces SDL's, which passes
+// errors on to Xlib's.
+void installXErrorHandler() noexcept;
+
 // MessageBoxA's box as a dialog of the layer's own dialog manager: the button pressed, or 0
 // when the dialog could not be shown.
 int showBoxAsDialog(HWND owner, const char* caption, const char* text, UINT type);

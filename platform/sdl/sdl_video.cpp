@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -28,6 +29,8 @@ bool videoReady() noexcept {
             std::fprintf(stderr, "No display for the program's windows: %s\n", SDL_GetError());
             return;
         }
+        if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0)
+            installXErrorHandler();
         started = true;
         videoThread = std::this_thread::get_id();
         installInputWatch();
