@@ -24,6 +24,7 @@ constexpr BYTE kVkF10 = 0x79;
 const HWND kThreadMessagesOnly = reinterpret_cast<HWND>(-1);
 const HWND kBroadcast = reinterpret_cast<HWND>(0xffff);
 constexpr int kWaitSliceMilliseconds = 10;
+constexpr int kVideoWaitSliceMilliseconds = 4;
 
 bool isDescendantOf(HWND window, HWND ancestor) {
     for (HWND w = window; w; w = parentWindow(w))
@@ -293,16 +294,30 @@ void pumpEvents() noexcept {
     }
 }
 
+// SDL's own wait is not used: while SDL_WaitEventTimeout waits, each event it reads sends a
+// wake-up over a second X connection to the newest window, and that request can reach the
+// server after the window is gone (a box just dismissed), which is a BadWindow error. The
+// video thread reads the server between short waits on its own queue instead.
 void waitForEvents(int milliseconds) noexcept {
     const auto queue = currentQueue();
-    if (onVideoThread()) {
-        SDL_WaitEventTimeout(nullptr, milliseconds);
-        return;
-    }
-    std::unique_lock lock(queue->mutex);
-    queue->wake.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] {
+    const bool video = onVideoThread();
+    const auto pending = [&] {
         return !queue->posted.empty() || !queue->input.empty() || !queue->sent.empty() || queue->quit;
-    });
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, milliseconds));
+    for (;;) {
+        if (video) {
+            SDL_PumpEvents();
+            if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return;
+        const auto slice = video ? std::min<std::chrono::steady_clock::duration>(
+                                       deadline - now, std::chrono::milliseconds(kVideoWaitSliceMilliseconds))
+                                 : deadline - now;
+        std::unique_lock lock(queue->mutex);
+        if (queue->wake.wait_for(lock, slice, pending)) return;
+    }
 }
 
 }  // namespace platform_sdl
@@ -382,11 +397,6 @@ LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) n
             queue->sent.push_back(sent);
         }
         queue->wake.notify_all();
-        if (SDL_WasInit(SDL_INIT_EVENTS)) {
-            SDL_Event wake{};
-            wake.type = SDL_USEREVENT;
-            SDL_PushEvent(&wake);
-        }
         const auto own = currentQueue();
         for (;;) {
             {

@@ -30,6 +30,6 @@ grep -q "could not be shown" stderr.txt && e2e_fail "the box was not shown: $(ca
 xdotool windowfocus --sync "$box"
 e2e_press Return
 e2e_wait_exit 10
-((exit_code < 128)) || e2e_fail "the game died of signal $((exit_code - 128)) after the box; stderr: $(cat stderr.txt)"
+((exit_code == 0)) || e2e_fail "the game ended with $exit_code after the box; stderr: $(cat stderr.txt)"
 [[ $(e2e_window_count "Fatal Error!") -eq 0 ]] || e2e_fail "a box \"Fatal Error!\" is still shown"
 e2e_note "no core fonts: the \"Fatal Error!\" box came up as the game's own dialog, Return dismissed it (exit $exit_code)"

@@ -141,9 +141,9 @@ e2e_quit_with_escape() {
 
 # Starts the program, which must show one box titled $2 saying $3 (the desktop layer also
 # writes every box to stderr as "caption: text"), dismisses it with Return and waits for the
-# program to end without a signal; sets exit_code.
+# program to end with exit code $4 (0, the game's, when not given); sets exit_code.
 e2e_expect_box() {
-  local program=$1 caption=$2 message=$3 box reported
+  local program=$1 caption=$2 message=$3 expected_exit=${4:-0} box reported
   e2e_start "$program"
   box=$(e2e_wait_window "$caption" 30)
   reported=$(grep -F "$caption: " stderr.txt || true)
@@ -153,6 +153,7 @@ e2e_expect_box() {
   e2e_press Return
   e2e_wait_exit 10
   ((exit_code < 128)) || e2e_fail "the program died of signal $((exit_code - 128)) after the box; stderr: $(cat stderr.txt)"
+  ((exit_code == expected_exit)) || e2e_fail "the program ended with $exit_code after the box, not $expected_exit; stderr: $(cat stderr.txt)"
   [[ $(e2e_window_count "$caption") -eq 0 ]] || e2e_fail "a box \"$caption\" is still shown"
   [[ $(grep -cE '^(Fatal Error!|Run-Time Error|Reset Error): ' stderr.txt || true) -eq 1 ]] ||
     e2e_fail "more than one box was reported: $(cat stderr.txt)"
