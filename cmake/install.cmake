@@ -20,7 +20,10 @@ set(LAUNCHER_TITLE "Tidra Zandor")
 set(LAUNCHER_PROGRAM zandor)
 set(LAUNCHER_BEFORE [=[if [ ! -f d3d.ini ]; then
     # A new player picks a mode first; Cancel saves nothing, and then there is nothing to play.
-    "$share/zandorconfig" || true
+    # A tool that fails (no display, say) ends the start with its own exit code.
+    status=0
+    "$share/zandorconfig" || status=$?
+    [ "$status" -eq 0 ] || exit "$status"
     [ -f d3d.ini ] || exit 0
 fi]=])
 configure_file(${ZANDOR_PACKAGING_DIR}/launcher.sh.in ${packaging_out}/zandor @ONLY)

@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/sdl/sdl_windows.h"
@@ -13,9 +14,12 @@ int main(int argc, char** argv) {
         if (i > 1) commandLine += ' ';
         commandLine += argv[i];
     }
-    // Without a display WinMain still runs; its window calls then fail and its boxes go to
-    // the terminal.
-    platform_sdl::videoReady();
+    // Without a display there is nothing to show a window or a box on: the program ends at
+    // once, saying why.
+    if (!platform_sdl::videoReady()) {
+        std::fprintf(stderr, "%s\n", platform_sdl::videoFailure());
+        return 1;
+    }
     const int code = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine.data(), SW_SHOWNORMAL);
     SDL_Quit();
     return code;

@@ -17,8 +17,11 @@
 namespace platform_sdl {
 
 // Starts SDL video on first use (on the calling thread, which then is the only one that
-// pumps SDL events). False when there is no display; entry points then fail.
+// pumps SDL events). False when there is no display; entry points then fail. SDL's drivers
+// that show nothing (offscreen, dummy) count as no display unless SDL_VIDEODRIVER names them.
 bool videoReady() noexcept;
+// Why videoReady is false, as one line for the terminal; empty while it has not failed.
+const char* videoFailure() noexcept;
 bool onVideoThread() noexcept;
 
 HWND parentWindow(HWND window) noexcept;            // a WS_CHILD's parent, else null

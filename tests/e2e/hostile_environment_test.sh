@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The programs where they cannot draw: each case takes away something the desktop or the
+# driver gives, and the program must say so and end, never run unseen or die silently.
+#
+#   hostile_environment_test.sh CASE ZANDOR ZANDORCONFIG BUILD_DIRECTORY
+#
+#   no_display          no DISPLAY, no WAYLAND_DISPLAY: both end at once, non-zero, the reason
+#                       on stderr
+#   dead_display        DISPLAY names a display that is not there: the same
+#   launcher_no_display the installed game's command on a first start without a display: the
+#                       config tool's failure ends the start with its code, and no game follows
+source "$(dirname "$0")/lib.sh"
+case_name=$1
+zandor=$2
+zandorconfig=$3
+build=$4
+e2e_workdir "$(dirname "$zandor")"
+e2e_settings
+
+# Runs program $1 with the environment changes in the rest of the arguments (for env) and
+# expects it to end within 10 seconds with a non-zero code, saying $no_display_reason.
+expect_refusal() {
+  local program=$1
+  shift
+  e2e_start env "$@" "$program"
+  e2e_wait_exit 10
+  ((exit_code != 0 && exit_code < 128)) ||
+    e2e_fail "$(basename "$program") ended with $exit_code without a display; stderr: $(cat stderr.txt)"
+  grep -qF "No display for the program's windows: $no_display_reason" stderr.txt ||
+    e2e_fail "$(basename "$program") did not say why it ended; stderr: $(cat stderr.txt)"
+  ! grep -qE '^(Fatal Error!|Tidra Zandor Config): ' stderr.txt ||
+    e2e_fail "$(basename "$program") went on to a box with nothing to show it on: $(cat stderr.txt)"
+}
+
+unused_display() {
+  local n
+  for n in $(seq 250 299); do
+    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || { echo ":$n"; return 0; }
+  done
+  e2e_skip "no unused display number between :250 and :299"
+}
+
+case "$case_name" in
+  no_display)
+    no_display_reason="DISPLAY is not set, WAYLAND_DISPLAY is not set; SDL offered only its \"offscreen\" driver"
+    for program in "$zandor" "$zandorconfig"; do
+      expect_refusal "$program" -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER
+    done
+    ;;
+  dead_display)
+    dead=$(unused_display)
+    no_display_reason="the X display \"$dead\" cannot be opened"
+    for program in "$zandor" "$zandorconfig"; do
+      expect_refusal "$program" -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY="$dead"
+    done
+    ;;
+  launcher_no_display)
+    no_display_reason="DISPLAY is not set, WAYLAND_DISPLAY is not set"
+    e2e_install "$build"
+    mkdir home
+    expect_refusal "$prefix/bin/zandor" -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME="$work/home" \
+      XDG_DATA_HOME="$work/data"
+    [[ -d data/zandor && ! -e data/zandor/d3d.ini ]] || e2e_fail "the start made no player's folder, or wrote a d3d.ini"
+    ;;
+  *) e2e_fail "unknown case $case_name" ;;
+esac
+e2e_note "$case_name: $(grep -F "No display" stderr.txt)"
