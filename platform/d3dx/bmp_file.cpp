@@ -95,11 +95,12 @@ const char* readHeader(const uint8_t* data, size_t size, Header& h) {
     return nullptr;
 }
 
-const char* checkHeader(const Header& h) {
+const char* checkHeader(const Header& h, BmpLimit limit) {
     if (h.width <= 0 || h.height == 0) return "the bitmap has no pixels";
     const int64_t rows = h.height < 0 ? -h.height : h.height;
     if (h.width > kMaxBmpSide || rows > kMaxBmpSide || static_cast<uint64_t>(h.width * rows) > kMaxBmpPixels)
         return "the bitmap is too large";
+    if (h.width > limit.width || rows > limit.height) return "the bitmap is larger than the largest texture";
     switch (h.bitCount) {
         case 1: case 4: case 8: case 16: case 24: case 32: break;
         default: return "unsupported bits per pixel";
@@ -233,13 +234,13 @@ const char* decodeRle(const uint8_t* p, const uint8_t* end, const Header& h, std
 
 }  // namespace
 
-const char* decodeBmp(const uint8_t* data, size_t size, Image& out, BmpInfo& info) noexcept {
+const char* decodeBmp(const uint8_t* data, size_t size, Image& out, BmpInfo& info, BmpLimit limit) noexcept {
     out = Image{};
     info = BmpInfo{};
     if (size > kMaxBmpFileBytes) return "the file is too large";
     Header h;
     if (const char* error = readHeader(data, size, h)) return error;
-    if (const char* error = checkHeader(h)) return error;
+    if (const char* error = checkHeader(h, limit)) return error;
     const size_t pixelOffset = u32(data + 10);
     if (pixelOffset < 14 + static_cast<size_t>(h.headerSize) || pixelOffset >= size)
         return "the pixel data offset lies outside the file";

@@ -30,8 +30,16 @@ constexpr size_t kMaxBmpFileBytes = 128u << 20;
 constexpr uint32_t kMaxBmpSide = 16384;
 constexpr uint64_t kMaxBmpPixels = 16u << 20;
 
+// The largest image a caller takes: a loader passes its device's largest texture. A file
+// may declare far more texels than it stores (RLE runs), so the bound applies to what the
+// header declares, before anything is decoded.
+struct BmpLimit {
+    uint32_t width = kMaxBmpSide;
+    uint32_t height = kMaxBmpSide;
+};
+
 // Decodes a whole .bmp file. Returns null on success, else what is wrong with it. Every size
 // and offset in the file is checked against its length before use.
-const char* decodeBmp(const uint8_t* data, size_t size, Image& out, BmpInfo& info) noexcept;
+const char* decodeBmp(const uint8_t* data, size_t size, Image& out, BmpInfo& info, BmpLimit limit = {}) noexcept;
 
 }  // namespace d3dx

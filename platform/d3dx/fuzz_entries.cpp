@@ -23,10 +23,14 @@ int fuzzXFile(const uint8_t* data, size_t size) noexcept {
 }
 
 int fuzzBitmap(const uint8_t* data, size_t size) noexcept {
+    // A device whose largest texture is 256 x 256 bounds the declared size, as a loader's
+    // device does: every path of the decoder is reached at that size, and each input still
+    // costs only microseconds through six formats and the whole chain.
+    constexpr BmpLimit kLargestTexture{256, 256};
     try {
         Image image;
         BmpInfo info;
-        if (decodeBmp(data, size, image, info)) return 0;
+        if (decodeBmp(data, size, image, info, kLargestTexture)) return 0;
         applyColorKey(image, 0xFF000000u);
         const D3DFORMAT formats[] = {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5,
                                      D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5, D3DFMT_A4R4G4B4};

@@ -34,14 +34,27 @@ uint32_t fullChain(uint32_t width, uint32_t height) {
     return levels;
 }
 
-// The top level's size on this device: the requested size (0 or D3DX_DEFAULT: the file's),
-// rounded up to powers of two, squared and halved to the caps' limits as the device needs.
-void chooseSize(IDirect3DDevice8* device, const Image& image, UINT width, UINT height, UINT mipLevels,
+// The largest bitmap worth decoding for this device: its largest texture. Decoding more only
+// to halve it down costs memory out of all proportion to what the device can use (a small RLE
+// file may declare 4096 x 4096 texels).
+// Changed on purpose: such a bitmap is refused, not halved; see behaviour.md "Textures larger
+// than the device's largest texture".
+BmpLimit largestTexture(const D3DCAPS8* caps) {
+    BmpLimit limit;
+    if (caps && caps->MaxTextureWidth) limit.width = std::min<uint32_t>(limit.width, caps->MaxTextureWidth);
+    if (caps && caps->MaxTextureHeight) limit.height = std::min<uint32_t>(limit.height, caps->MaxTextureHeight);
+    return limit;
+}
+
+// The top level's size on this device (caps null: unknown): the requested size (0 or
+// D3DX_DEFAULT: the file's), rounded up to powers of two, squared and halved to the caps'
+// limits as the device needs.
+void chooseSize(const D3DCAPS8* known, const Image& image, UINT width, UINT height, UINT mipLevels,
                 uint32_t& outWidth, uint32_t& outHeight) {
     outWidth = (width == 0 || width == D3DX_DEFAULT) ? image.width : width;
     outHeight = (height == 0 || height == D3DX_DEFAULT) ? image.height : height;
-    D3DCAPS8 caps{};
-    if (FAILED(device->GetDeviceCaps(&caps))) return;
+    if (!known) return;
+    const D3DCAPS8& caps = *known;
     const bool pow2 = (caps.TextureCaps & D3DPTEXTURECAPS_POW2) != 0;
     const bool conditional = (caps.TextureCaps & D3DPTEXTURECAPS_NONPOW2CONDITIONAL) != 0;
     if (pow2 && (!conditional || mipLevels != 1)) {
@@ -126,14 +139,16 @@ HRESULT createTextureFromMemory(IDirect3DDevice8* device, const uint8_t* data, s
         const DWORD topFilter = resolveFilter(filter, D3DX_FILTER_TRIANGLE | D3DX_FILTER_DITHER);
         const DWORD levelFilter = resolveFilter(mipFilter, D3DX_FILTER_BOX);
         if (!topFilter || !levelFilter) return D3DERR_INVALIDCALL;
+        D3DCAPS8 caps{};
+        const D3DCAPS8* known = SUCCEEDED(device->GetDeviceCaps(&caps)) ? &caps : nullptr;
         Image image;
         BmpInfo info;
-        if (decodeBmp(data, size, image, info)) return D3DXERR_INVALIDDATA;
+        if (decodeBmp(data, size, image, info, largestTexture(known))) return D3DXERR_INVALIDDATA;
         applyColorKey(image, colorKey);
         const uint32_t fileWidth = image.width, fileHeight = image.height;
 
         uint32_t topWidth, topHeight;
-        chooseSize(device, image, width, height, mipLevels, topWidth, topHeight);
+        chooseSize(known, image, width, height, mipLevels, topWidth, topHeight);
         if (topWidth == 0 || topHeight == 0 || topWidth > kMaxBmpSide || topHeight > kMaxBmpSide) return D3DERR_INVALIDCALL;
         const uint32_t chain = fullChain(topWidth, topHeight);
         const UINT levels = (mipLevels == 0 || mipLevels == D3DX_DEFAULT) ? chain : std::min<UINT>(mipLevels, chain);

@@ -196,4 +196,38 @@ TEST_F(TextureLoad, FailedLoadsCreateNothing) {
     }
 }
 
+struct SizeBoundRow {
+    const char* name;
+    int width, height;
+    HRESULT result;
+};
+
+// A bitmap larger than the device's largest texture (4096 x 4096 on the double) is refused
+// before it is decoded, whatever it stores; up to that size it loads at its own size.
+TEST_F(TextureLoad, BitmapsBeyondTheLargestTextureAreRefused) {
+    const SizeBoundRow rows[] = {
+        {"as wide as the largest texture", 4096, 1, D3D_OK},
+        {"as tall as the largest texture", 1, 4096, D3D_OK},
+        {"one texel wider", 4097, 1, D3DXERR_INVALIDDATA},
+        {"one texel taller", 1, 4097, D3DXERR_INVALIDDATA},
+    };
+    for (const SizeBoundRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string file = writeBitmap("bound.bmp", row.width, row.height, {1, 2, 3});
+        EXPECT_EQ(load(file, 1, D3DFMT_X8R8G8B8, D3DX_FILTER_NONE, D3DX_FILTER_NONE, 0), row.result);
+        if (row.result != D3D_OK) {
+            EXPECT_EQ(texture, nullptr);
+            EXPECT_EQ(fake::liveObjects(), (std::vector<std::string>{"d3d1", "dev1"}));
+            continue;
+        }
+        ASSERT_NE(texture, nullptr);
+        D3DSURFACE_DESC desc{};
+        ASSERT_EQ(texture->GetLevelDesc(0, &desc), D3D_OK);
+        EXPECT_EQ(desc.Width, static_cast<UINT>(row.width));
+        EXPECT_EQ(desc.Height, static_cast<UINT>(row.height));
+        EXPECT_EQ(texture->Release(), 0u);
+        texture = nullptr;
+    }
+}
+
 }  // namespace
