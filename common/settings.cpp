@@ -1,6 +1,8 @@
 // Reading and writing "d3d.ini": nineteen values, one per line, in the record's field order.
 #include "common/settings.h"
 
+#include <windows.h>
+
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -21,13 +23,14 @@ constexpr std::size_t kMaxFloatText = 512;
 // Extraction with the rules of a C++ input stream in its default (decimal, "C") format: each
 // value skips leading white space; the first value that does not parse puts the reader into
 // the failed state, and from then on every extraction fails and leaves its field alone. The
-// reader takes characters one at a time, so it never buffers or reads more of the file than
-// the values it extracts.
+// reader takes characters one at a time from `Source` (peek() and take(), -1 at the end), so
+// it never holds more than a block of the file nor reads past the block of its last value.
 // Kept on purpose: a bad value silently leaves the rest at defaults; see behaviour.md "A short
 // or damaged d3d.ini".
+template <class Source>
 class SettingsReader {
 public:
-    explicit SettingsReader(std::FILE* file) : file_(file) {}
+    explicit SettingsReader(Source& source) : source_(source) {}
 
     void extractUnsigned(std::uint32_t& field) {
         std::uint32_t value = 0;
@@ -84,12 +87,10 @@ public:
     }
 
 private:
-    int peek() {
-        const int c = std::getc(file_);
-        if (c != EOF) std::ungetc(c, file_);
-        return c;
-    }
-    int take() { return std::getc(file_); }
+    static constexpr int kEnd = -1;
+
+    int peek() { return source_.peek(); }
+    int take() { return source_.take(); }
 
     static bool isSpace(int c) {
         return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -100,7 +101,7 @@ private:
     bool begin() {
         if (failed_) return false;
         while (isSpace(peek())) take();
-        if (peek() == EOF) {
+        if (peek() == kEnd) {
             failed_ = true;
             return false;
         }
@@ -151,9 +152,82 @@ private:
         return true;
     }
 
-    std::FILE* file_;
+    Source& source_;
     bool failed_ = false;
 };
+
+// Characters from text in memory.
+class TextSource {
+public:
+    TextSource(const char* text, std::size_t size) : next_(text), end_(text + size) {}
+    int peek() const { return next_ == end_ ? -1 : static_cast<unsigned char>(*next_); }
+    int take() { return next_ == end_ ? -1 : static_cast<unsigned char>(*next_++); }
+
+private:
+    const char* next_;
+    const char* end_;
+};
+
+// Characters from an open file, read a block at a time as the reader gets to them; a read
+// that fails ends the file there.
+class FileSource {
+public:
+    explicit FileSource(HANDLE file) : file_(file) {}
+    int peek() { return available() ? static_cast<unsigned char>(block_[next_]) : -1; }
+    int take() { return available() ? static_cast<unsigned char>(block_[next_++]) : -1; }
+
+private:
+    bool available() {
+        if (next_ < size_) return true;
+        if (ended_) return false;
+        next_ = 0;
+        size_ = 0;
+        if (!ReadFile(file_, block_, sizeof block_, &size_, nullptr) || size_ == 0) ended_ = true;
+        return next_ < size_;
+    }
+
+    HANDLE file_;
+    char block_[4096];
+    DWORD next_ = 0;
+    DWORD size_ = 0;
+    bool ended_ = false;
+};
+
+template <class Source>
+void extractSettings(Source& source, Settings& settings) {
+    SettingsReader<Source> reader(source);
+    reader.extractUnsigned(settings.adapter);
+    reader.extractUnsigned(settings.width);
+    reader.extractUnsigned(settings.height);
+    reader.extractUnsigned(settings.refreshRate);
+    reader.extractFormat(settings.backBufferFormat);
+    reader.extractFormat(settings.depthStencilFormat);
+    reader.extractUnsigned(settings.filterMethod);
+    reader.extractBool(settings.hardwareVertexProcessing);
+    reader.extractBool(settings.mipMapping);
+    reader.extractBool(settings.wBuffering);
+    reader.extractBool(settings.environmentMapping);
+    reader.extractUnsigned(settings.meshDetail);
+    reader.extractBool(settings.hardwareLights);
+    reader.extractBool(settings.blendSrcColor);
+    reader.extractBool(settings.blendDestColor);
+    reader.extractBool(settings.blendDestSrcColor);
+    reader.extractUnsigned(settings.maxTextureWidth);
+    reader.extractUnsigned(settings.maxTextureHeight);
+    reader.extractFloat(settings.waveHeight);
+}
+
+// A regular file opened for reading, or INVALID_HANDLE_VALUE. Opening never blocks, so a FIFO
+// or a device of that name is refused rather than waited on.
+// Changed on purpose: anything but a regular file reads as a missing one; see behaviour.md "A
+// d3d.ini or a model or texture that is not a file".
+HANDLE openRegularFile(const char* path) {
+    const HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE || GetFileType(file) == FILE_TYPE_DISK) return file;
+    CloseHandle(file);
+    return INVALID_HANDLE_VALUE;
+}
 
 void appendSigned(std::string& text, std::int32_t value) { text += std::to_string(value); }
 void appendUnsigned(std::string& text, std::uint32_t value) { text += std::to_string(value); }
@@ -190,30 +264,17 @@ std::string settingsText(const Settings& s) {
 
 }  // namespace
 
+void parseSettings(const char* text, std::size_t size, Settings& settings) {
+    TextSource source(text, size);
+    extractSettings(source, settings);
+}
+
 const char* readSettingsFrom(const char* path, Settings& settings) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return kMissingFile;
-    SettingsReader reader(file);
-    reader.extractUnsigned(settings.adapter);
-    reader.extractUnsigned(settings.width);
-    reader.extractUnsigned(settings.height);
-    reader.extractUnsigned(settings.refreshRate);
-    reader.extractFormat(settings.backBufferFormat);
-    reader.extractFormat(settings.depthStencilFormat);
-    reader.extractUnsigned(settings.filterMethod);
-    reader.extractBool(settings.hardwareVertexProcessing);
-    reader.extractBool(settings.mipMapping);
-    reader.extractBool(settings.wBuffering);
-    reader.extractBool(settings.environmentMapping);
-    reader.extractUnsigned(settings.meshDetail);
-    reader.extractBool(settings.hardwareLights);
-    reader.extractBool(settings.blendSrcColor);
-    reader.extractBool(settings.blendDestColor);
-    reader.extractBool(settings.blendDestSrcColor);
-    reader.extractUnsigned(settings.maxTextureWidth);
-    reader.extractUnsigned(settings.maxTextureHeight);
-    reader.extractFloat(settings.waveHeight);
-    std::fclose(file);
+    const HANDLE file = openRegularFile(path);
+    if (file == INVALID_HANDLE_VALUE) return kMissingFile;
+    FileSource source(file);
+    extractSettings(source, settings);
+    CloseHandle(file);
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 
 #include <d3d8.h>
 
+#include <cstddef>
 #include <cstdint>
 
 // The nineteen values of "d3d.ini", in file order. Defaults are the game's values before
@@ -32,7 +33,8 @@ struct Settings {
 inline constexpr const char* kSettingsFileName = "d3d.ini";
 
 // Reads "d3d.ini" from the working directory into `settings`. Fields from the first value that
-// does not parse on keep what they held. Returns null, or the message for a missing file.
+// does not parse on keep what they held. Returns null, or the message for a file that is
+// missing or is not a regular file (a folder, a FIFO, a device), which is never waited on.
 const char* readSettings(Settings& settings);
 
 // Writes "d3d.ini" into the working directory: the whole file or, on any failure, nothing
@@ -42,3 +44,6 @@ const char* writeSettings(const Settings& settings);
 // The reader and writer on a path of the caller's choosing; the two above use kSettingsFileName.
 const char* readSettingsFrom(const char* path, Settings& settings);
 const char* writeSettingsTo(const char* path, const Settings& settings);
+
+// The reader on text in memory: what readSettingsFrom does once the file is open.
+void parseSettings(const char* text, std::size_t size, Settings& settings);

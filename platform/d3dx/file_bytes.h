@@ -7,7 +7,8 @@
 
 namespace d3dx {
 
-// False when the file cannot be opened or read, or is larger than `limit` bytes.
+// False when the file cannot be opened or read, is not a regular file, or is larger than
+// `limit` bytes.
 bool readFileBytes(const char* path, size_t limit, std::vector<uint8_t>& out);
 
 }  // namespace d3dx

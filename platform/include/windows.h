@@ -63,6 +63,10 @@ typedef HGDIOBJ__* HGDIOBJ;
 typedef HDC__* HDC;
 typedef HMONITOR__* HMONITOR;
 typedef void* HANDLE;
+struct SECURITY_ATTRIBUTES;
+typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
+struct OVERLAPPED;
+typedef OVERLAPPED* LPOVERLAPPED;
 
 struct GUID {
     DWORD Data1;
@@ -146,6 +150,21 @@ struct PALETTEENTRY {
 #define ERROR_CALL_NOT_IMPLEMENTED 120L
 #define ERROR_CLASS_ALREADY_EXISTS 1410L
 #define ERROR_CANNOT_FIND_WND_CLASS 1407L
+
+// Files: access, sharing, creation, attributes, types and moves.
+#define GENERIC_READ 0x80000000L
+#define GENERIC_WRITE 0x40000000L
+#define FILE_SHARE_READ 0x00000001
+#define FILE_SHARE_WRITE 0x00000002
+#define CREATE_NEW 1
+#define OPEN_EXISTING 3
+#define FILE_ATTRIBUTE_NORMAL 0x00000080
+#define FILE_TYPE_UNKNOWN 0x0000
+#define FILE_TYPE_DISK 0x0001
+#define FILE_TYPE_CHAR 0x0002
+#define FILE_TYPE_PIPE 0x0003
+#define MOVEFILE_REPLACE_EXISTING 0x00000001
+#define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
 
 #define LOWORD(l) ((WORD)(((DWORD_PTR)(l)) & 0xffff))
 #define HIWORD(l) ((WORD)((((DWORD_PTR)(l)) >> 16) & 0xffff))
@@ -452,6 +471,21 @@ BOOL WINAPI GetCursorPos(LPPOINT lpPoint) noexcept;
 HICON WINAPI LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName) noexcept;
 HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName) noexcept;
 HGDIOBJ WINAPI GetStockObject(int i) noexcept;
+// Files. Opening never blocks, whatever the path names; the type of what was opened is
+// GetFileType's to tell. CREATE_NEW fails where anything of that name stands, a link
+// included, and never follows one.
+HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
+                          LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
+                          DWORD dwFlagsAndAttributes, HANDLE hTemplateFile) noexcept;
+DWORD WINAPI GetFileType(HANDLE hFile) noexcept;
+BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
+                     LPDWORD lpNumberOfBytesRead, LPOVERLAPPED lpOverlapped) noexcept;
+BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
+                      LPDWORD lpNumberOfBytesWritten, LPOVERLAPPED lpOverlapped) noexcept;
+BOOL WINAPI CloseHandle(HANDLE hObject) noexcept;
+BOOL WINAPI DeleteFileA(LPCSTR lpFileName) noexcept;
+BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags) noexcept;
+
 int WINAPI GetSystemMetrics(int nIndex) noexcept;
 HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName) noexcept;
 DWORD WINAPI GetLastError() noexcept;

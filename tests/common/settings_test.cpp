@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -166,7 +168,46 @@ TEST_F(SettingsFile, ReadsEveryKindOfFileWithoutComplaint) {
         writeFile(row.text);
         Settings got;
         EXPECT_EQ(readSettingsFrom(path.c_str(), got), nullptr);
-        EXPECT_EQ(describe(got), describe(row.want));
+        EXPECT_EQ(describe(got), describe(row.want)) << "from the file";
+        Settings parsed;
+        parseSettings(row.text.data(), row.text.size(), parsed);
+        EXPECT_EQ(describe(parsed), describe(row.want)) << "from memory";
+    }
+}
+
+// Values far into a file are read as they come, past any one block of it.
+TEST_F(SettingsFile, ReadsValuesBeyondTheFirstBlocks) {
+    std::string text;
+    for (const char* value : {"0", "1024", "768", "85", "22", "77", "1", "1", "1", "0", "1", "2", "1", "1", "1", "1",
+                              "2048", "2048", "1"})
+        text += std::string(5000, ' ') + value;
+    writeFile(text);
+    Settings got;
+    ASSERT_EQ(readSettingsFrom(path.c_str(), got), nullptr);
+    EXPECT_EQ(describe(got), describe(exampleSettings()));
+}
+
+struct NotAFileRow {
+    const char* name;
+    void (*make)(const std::string& path);
+};
+
+// Anything but a regular file under the name is refused at once, as a missing file is: a FIFO
+// nobody writes to would otherwise hold the game before its window for good, and a device
+// such as /dev/zero would feed it without end.
+TEST_F(SettingsFile, AnythingButARegularFileIsRefusedWithoutWaiting) {
+    const NotAFileRow rows[] = {
+        {"a FIFO", [](const std::string& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
+        {"a folder", [](const std::string& at) { fs::create_directory(at); }},
+        {"a link to a device of endless zeros", [](const std::string& at) { fs::create_symlink("/dev/zero", at); }},
+    };
+    for (const NotAFileRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(path);
+        row.make(path);
+        Settings got = exampleSettings();
+        EXPECT_STREQ(readSettingsFrom(path.c_str(), got), "Please run Tidra Zandor Config first.");
+        EXPECT_EQ(describe(got), describe(exampleSettings()));
     }
 }
 

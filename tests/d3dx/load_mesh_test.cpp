@@ -1,10 +1,13 @@
 // D3DXLoadMeshFromX and ID3DXMesh on the recording double: the device calls they make.
 #include <d3dx8.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "tests/d3dx/data_files.h"
 #include "tests/d3dx/fake_device.h"
+#include "tests/support/test_folder.h"
 
 namespace {
 
@@ -186,8 +189,14 @@ struct LoadFailureRow {
 };
 
 TEST_F(FakeDevice, FailedLoadsCreateNothing) {
+    // A FIFO nobody writes to: a load that opened it as a file would wait for ever.
+    const TestFolder folder{"mesh-load", TestFolder::Enter::no};
+    const std::string fifo = (folder.path() / "block_high.x").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const LoadFailureRow rows[] = {
         {"missing file", dataPath("no_such_file.x"), nullptr, D3DXERR_INVALIDDATA},
+        {"a FIFO in place of the file", fifo, nullptr, D3DXERR_INVALIDDATA},
+        {"a folder in place of the file", folder.path().string(), nullptr, D3DXERR_INVALIDDATA},
         {"not an .x file", dataPath("../d3dx/CMakeLists.txt"), nullptr, D3DXERR_INVALIDDATA},
         {"vertex buffer refused", dataPath("quad.x"), "CreateVertexBuffer", D3DERR_OUTOFVIDEOMEMORY},
         {"index buffer refused", dataPath("quad.x"), "CreateIndexBuffer", D3DERR_OUTOFVIDEOMEMORY},

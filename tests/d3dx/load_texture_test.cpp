@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "tests/d3dx/bmp_builder.h"
 #include "tests/d3dx/fake_device.h"
+#include "tests/support/test_folder.h"
 
 namespace {
 
@@ -169,8 +172,13 @@ TEST_F(TextureLoad, FailedLoadsCreateNothing) {
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
+    // A FIFO nobody writes to: a load that opened it as a file would wait for ever.
+    const TestFolder folder{"texture-load", TestFolder::Enter::no};
+    const std::string fifo = (folder.path() / "Ball.bmp").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const TextureFailureRow rows[] = {
         {"missing file", "no_such.bmp", D3DX_DEFAULT, nullptr, D3DXERR_INVALIDDATA},
+        {"a FIFO in place of the file", fifo, D3DX_DEFAULT, nullptr, D3DXERR_INVALIDDATA},
         {"empty name", "", D3DX_DEFAULT, nullptr, D3DXERR_INVALIDDATA},
         {"truncated pixels", "truncated.bmp", D3DX_DEFAULT, nullptr, D3DXERR_INVALIDDATA},
         {"no such filter", good, 9, nullptr, D3DERR_INVALIDCALL},
