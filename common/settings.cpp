@@ -3,10 +3,9 @@
 
 #include <windows.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include <system_error>
 
@@ -229,6 +228,13 @@ HANDLE openRegularFile(const char* path) {
     return INVALID_HANDLE_VALUE;
 }
 
+// Removes a file without disturbing errno, which still says why the step before failed.
+void removeQuietly(const char* path) {
+    const int error = errno;
+    DeleteFileA(path);
+    errno = error;
+}
+
 void appendSigned(std::string& text, std::int32_t value) { text += std::to_string(value); }
 void appendUnsigned(std::string& text, std::uint32_t value) { text += std::to_string(value); }
 
@@ -280,32 +286,43 @@ const char* readSettingsFrom(const char* path, Settings& settings) {
 
 const char* readSettings(Settings& settings) { return readSettingsFrom(kSettingsFileName, settings); }
 
-// The text goes to a file beside the target first and replaces it only once all of it is
-// written, so a failed save leaves the old settings whole.
+// The text goes to a new file beside the target first and replaces it only once all of it is
+// written, so a failed save leaves the old settings whole. Whatever stands under the
+// temporary's name (a file left by a save that was cut short, a link) is removed first, never
+// written through: only a file this save created is renamed into place.
 // Changed on purpose: a save is whole or nothing and says when it failed; see behaviour.md
 // "Saving the settings".
-const char* writeSettingsTo(const char* path, const Settings& settings) {
+const char* writeSettingsTo(const char* path, const Settings& settings, std::string* failedFile) {
     const std::string text = settingsText(settings);
     const std::string temporary = std::string(path) + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) return kCreateFailed;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool flushed = std::fflush(file) == 0;
-    const bool closed = std::fclose(file) == 0;
-    std::error_code error;
-    if (!written || !flushed || !closed) {
-        std::filesystem::remove(temporary, error);
+    if (failedFile) *failedFile = temporary;
+    errno = 0;
+    const bool cleared = DeleteFileA(temporary.c_str());
+    const int clearError = errno;
+    const HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                    nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        // What kept the old one from going says more than "File exists" (a folder, say).
+        if (!cleared && clearError != 0 && clearError != ENOENT) errno = clearError;
+        return kCreateFailed;
+    }
+    DWORD written = 0;
+    const bool whole = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+                       written == text.size();
+    const bool closed = CloseHandle(file);
+    if (!whole || !closed) {
+        removeQuietly(temporary.c_str());
         return kWriteFailed;
     }
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
+    if (!MoveFileExA(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING)) {
+        if (failedFile) *failedFile = path;
+        removeQuietly(temporary.c_str());
         return kReplaceFailed;
     }
+    if (failedFile) failedFile->clear();
     return nullptr;
 }
 
-const char* writeSettings(const Settings& settings) {
-    return writeSettingsTo(kSettingsFileName, settings);
+const char* writeSettings(const Settings& settings, std::string* failedFile) {
+    return writeSettingsTo(kSettingsFileName, settings, failedFile);
 }

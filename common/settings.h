@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // The nineteen values of "d3d.ini", in file order. Defaults are the game's values before
 // reading: everything 0 or false, waveHeight 1.
@@ -38,12 +39,13 @@ inline constexpr const char* kSettingsFileName = "d3d.ini";
 const char* readSettings(Settings& settings);
 
 // Writes "d3d.ini" into the working directory: the whole file or, on any failure, nothing
-// (the old file stays). Returns null, or a message saying what failed.
-const char* writeSettings(const Settings& settings);
+// (the old file stays). Returns null, or a message saying what failed; then `failedFile`, when
+// given, names the file that failed ("d3d.ini.tmp" or "d3d.ini") and errno says why.
+const char* writeSettings(const Settings& settings, std::string* failedFile = nullptr);
 
 // The reader and writer on a path of the caller's choosing; the two above use kSettingsFileName.
 const char* readSettingsFrom(const char* path, Settings& settings);
-const char* writeSettingsTo(const char* path, const Settings& settings);
+const char* writeSettingsTo(const char* path, const Settings& settings, std::string* failedFile = nullptr);
 
 // The reader on text in memory: what readSettingsFrom does once the file is open.
 void parseSettings(const char* text, std::size_t size, Settings& settings);

@@ -125,14 +125,14 @@ std::uint32_t checkedIndex(HWND dialog, int first, int count) {
     return 0;
 }
 
-// The writer's message, then where the file was to go and why the system refused, so the
-// user can fix the folder and press "Save" again.
-std::string saveFailureText(const char* failure, int error) {
+// The writer's message, then the file that failed and why the system refused, so the user
+// can fix the folder and press "Save" again.
+std::string saveFailureText(const char* failure, const std::string& failedFile, int error) {
     std::string text = failure;
     std::error_code ignored;
     const std::filesystem::path folder = std::filesystem::current_path(ignored);
     text += "\n\n";
-    text += (folder / kSettingsFileName).string();
+    text += (folder / failedFile).string();
     if (error != 0) {
         text += ": ";
         text += std::strerror(error);
@@ -179,8 +179,9 @@ void save(HWND dialog) {
     // Changed on purpose: a file that cannot be written is reported and the dialog stays
     // open; see behaviour.md "Saving the settings".
     errno = 0;
-    if (const char* failure = writeSettings(settings)) {
-        const std::string text = saveFailureText(failure, errno);
+    std::string failedFile;
+    if (const char* failure = writeSettings(settings, &failedFile)) {
+        const std::string text = saveFailureText(failure, failedFile, errno);
         showSaveProblem(dialog, text.c_str(), MB_ICONERROR);
         return;
     }

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -315,25 +316,100 @@ TEST_F(SettingsFile, ReplacesAnOlderLongerFileWhole) {
     EXPECT_FALSE(fs::exists(path + ".tmp")) << "the temporary file was left behind";
 }
 
-TEST_F(SettingsFile, FailedSaveLeavesTheOldFileAndSaysWhy) {
-    // The temporary file cannot be created where a folder of its name stands.
-    writeFile(kExampleText);
-    fs::create_directory(path + ".tmp");
-    EXPECT_STREQ(writeSettingsTo(path.c_str(), Settings{}), "Create d3d.ini Failed.");
-    EXPECT_EQ(fileBytes(), kExampleText);
-    fs::remove(path + ".tmp");
+struct SaveFailureRow {
+    const char* name;
+    void (*prepare)(const fs::path& dir);  // the obstacle, in the folder of d3d.ini
+    const char* message;
+    const char* failedFile;  // the file the failure names, in that folder
+    int error;               // and the errno that says why
+};
 
-    // The file cannot be replaced where a folder with contents stands in its place.
-    fs::remove(path);
-    fs::create_directories(fs::path(path) / "inside");
-    EXPECT_STREQ(writeSettingsTo(path.c_str(), exampleSettings()), "Replace d3d.ini Failed.");
-    EXPECT_TRUE(fs::is_directory(fs::path(path) / "inside"));
-    EXPECT_FALSE(fs::exists(path + ".tmp")) << "the temporary file was left behind";
+// A failed save leaves the old file as it was and leaves no temporary behind, and it names the
+// step and the file that failed.
+TEST_F(SettingsFile, FailedSaveLeavesTheOldFileAndNamesWhatFailed) {
+    const SaveFailureRow rows[] = {
+        {"a folder stands under the temporary's name",
+         [](const fs::path& at) { fs::create_directory(at / "d3d.ini.tmp"); }, "Create d3d.ini Failed.", "d3d.ini.tmp",
+         EISDIR},
+        {"a folder with contents stands under the file's name",
+         [](const fs::path& at) {
+             fs::remove(at / "d3d.ini");
+             fs::create_directories(at / "d3d.ini" / "inside");
+         },
+         "Replace d3d.ini Failed.", "d3d.ini", EISDIR},
+    };
+    for (const SaveFailureRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        writeFile(kExampleText);
+        row.prepare(dir);
+        std::string failedFile;
+        errno = 0;
+        EXPECT_STREQ(writeSettingsTo(path.c_str(), Settings{}, &failedFile), row.message);
+        EXPECT_EQ(errno, row.error) << "errno says why";
+        EXPECT_EQ(failedFile, (dir / row.failedFile).string());
+        if (fs::is_regular_file(path)) {
+            EXPECT_EQ(fileBytes(), kExampleText);
+        } else {
+            EXPECT_TRUE(fs::is_directory(fs::path(path) / "inside"));
+        }
+        if (row.failedFile != std::string("d3d.ini.tmp")) {
+            EXPECT_FALSE(fs::exists(path + ".tmp")) << "the temporary file was left behind";
+        }
+    }
 
     // No folder to write into at all.
     const std::string nowhere = (dir / "no such folder" / "d3d.ini").string();
-    EXPECT_STREQ(writeSettingsTo(nowhere.c_str(), exampleSettings()), "Create d3d.ini Failed.");
+    std::string failedFile;
+    EXPECT_STREQ(writeSettingsTo(nowhere.c_str(), exampleSettings(), &failedFile), "Create d3d.ini Failed.");
+    EXPECT_EQ(failedFile, nowhere + ".tmp");
     EXPECT_FALSE(fs::exists(dir / "no such folder"));
+}
+
+struct InTheWayRow {
+    const char* name;
+    void (*prepare)(const fs::path& dir, const fs::path& elsewhere);
+};
+
+// A save writes only into a file it has just made in the folder of d3d.ini: whatever stands
+// under the temporary's name (a leftover of a save cut short, a link to a file elsewhere, a
+// link to nowhere) is taken away, never written through, and a d3d.ini that is a link is
+// replaced by a file of its own. Nothing outside the folder changes.
+TEST_F(SettingsFile, SaveWritesOnlyIntoItsOwnNewFile) {
+    TestFolder other{"settings-elsewhere", TestFolder::Enter::no};
+    const fs::path elsewhere = other.path() / "victim";
+    const InTheWayRow rows[] = {
+        {"a temporary left by a save that was cut short",
+         [](const fs::path& at, const fs::path&) { std::ofstream(at / "d3d.ini.tmp") << "half a fi"; }},
+        {"the temporary's name links to a file elsewhere",
+         [](const fs::path& at, const fs::path& victim) { fs::create_symlink(victim, at / "d3d.ini.tmp"); }},
+        {"the temporary's name links to nowhere",
+         [](const fs::path& at, const fs::path& victim) {
+             fs::create_symlink(victim.parent_path() / "new file", at / "d3d.ini.tmp");
+         }},
+        {"d3d.ini links to a file elsewhere",
+         [](const fs::path& at, const fs::path& victim) {
+             fs::remove(at / "d3d.ini");
+             fs::create_symlink(victim, at / "d3d.ini");
+         }},
+    };
+    for (const InTheWayRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::ofstream(elsewhere, std::ios::binary) << "not yours";
+        writeFile("7");
+        row.prepare(dir, elsewhere);
+        ASSERT_EQ(writeSettingsTo(path.c_str(), exampleSettings()), nullptr);
+        EXPECT_FALSE(fs::is_symlink(path));
+        EXPECT_EQ(fileBytes(), kExampleText);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(path + ".tmp")));
+        std::ifstream victim(elsewhere, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "not yours");
+        EXPECT_EQ(std::distance(fs::directory_iterator(other.path()), fs::directory_iterator()), 1)
+            << "a file was made outside the folder";
+    }
 }
 
 }  // namespace

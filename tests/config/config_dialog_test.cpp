@@ -319,11 +319,11 @@ TEST_F(ConfigDialog, SaveAfterTheListLostItsSelectionRefuses) {
     EXPECT_EQ(savedFile(), std::nullopt);
 }
 
-// A file that cannot be written is reported, with where and why, and the dialog stays open
-// so the user can fix the folder and save again.
+// A file that cannot be written is reported, with the file that failed and why, and the
+// dialog stays open so the user can fix the folder and save again.
 TEST_F(ConfigDialog, SaveThatCannotWriteSaysWhyAndStaysOpen) {
     std::filesystem::create_directory("d3d.ini.tmp");  // the writer's temporary cannot be made
-    const std::string where = (std::filesystem::current_path() / "d3d.ini").string();
+    const std::string where = (std::filesystem::current_path() / "d3d.ini.tmp").string();
     int boxesBeforeRetry = -1;
     const char* result = run({fake::defaultAdapter()}, [&](HWND dialog) {
         fake::clickControl(dialog, kSaveButton);
