@@ -4,6 +4,7 @@
 
 #include <d3dx8.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +40,10 @@ void buildAttributeTable(MeshGeometry& mesh);
 // Neighbour across the edges (v0,v1), (v1,v2), (v2,v0) of each triangle, matched through the
 // point representatives; 0xFFFFFFFF where there is none.
 std::vector<DWORD> adjacency(const MeshGeometry& mesh);
+
+// Post-transform cache misses of a triangle list on a FIFO cache of 32 vertices: what the
+// vertex-cache ordering lowers.
+size_t cacheMisses(const uint32_t* indices, size_t triangleCount);
 
 // Optimisation in place (the D3DXMESHOPT_ flags): COMPACT drops degenerate triangles and
 // vertices no triangle uses; ATTRSORT sorts by attribute; VERTEXCACHE also reorders the

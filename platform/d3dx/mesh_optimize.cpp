@@ -1,5 +1,6 @@
 // In-place mesh optimisation: compaction, attribute sort, vertex-cache triangle order.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <numeric>
@@ -12,121 +13,133 @@ namespace {
 constexpr uint32_t kNone = 0xFFFFFFFFu;
 constexpr size_t kCacheSize = 32;
 
-// Post-transform cache misses of a triangle order on a FIFO cache of kCacheSize entries.
-size_t cacheMisses(const uint32_t* indices, size_t triangleCount) {
-    std::vector<uint32_t> fifo;
-    size_t misses = 0;
-    for (size_t i = 0; i < triangleCount * 3; ++i) {
-        if (std::find(fifo.begin(), fifo.end(), indices[i]) != fifo.end()) continue;
-        ++misses;
-        fifo.push_back(indices[i]);
-        if (fifo.size() > kCacheSize) fifo.erase(fifo.begin());
-    }
-    return misses;
-}
-
-// Greedy triangle order for a small LRU cache (scores after T. Forsyth's linear-speed method).
-// `tris` holds the triangles of one attribute run; returns their new order.
+// Greedy triangle order for a small LRU cache (scores after T. Forsyth's linear-speed method),
+// in time linear in the number of triangles whatever the mesh: each vertex keeps the corners
+// of its triangles not yet emitted in a list with O(1) removal, scores are worked out when
+// asked from the cache position and the remaining count, and the next triangle is the best
+// among at most kCandidatesPerVertex live triangles of each cached vertex. That bound only
+// matters where a vertex has more triangles than that (a face of 200,000 corners on three
+// points); the input order picks up where the cache holds nothing left to draw.
+// `indices` holds the triangles of one attribute run; run() returns their new order.
 class CacheOrder {
 public:
     explicit CacheOrder(const std::vector<uint32_t>& indices) : indices_(indices) {
-        const size_t triangles = indices.size() / 3;
         uint32_t maxVertex = 0;
         for (uint32_t v : indices) maxVertex = std::max(maxVertex, v);
-        vertexTriangles_.assign(indices.empty() ? 0 : maxVertex + 1, {});
-        for (uint32_t t = 0; t < triangles; ++t)
-            for (int k = 0; k < 3; ++k) vertexTriangles_[indices[3 * t + k]].push_back(t);
-        cachePosition_.assign(vertexTriangles_.size(), -1);
-        vertexScore_.resize(vertexTriangles_.size());
-        for (uint32_t v = 0; v < vertexScore_.size(); ++v) vertexScore_[v] = score(v);
-        triangleScore_.resize(triangles);
-        for (uint32_t t = 0; t < triangles; ++t) triangleScore_[t] = sumScore(t);
-        emitted_.assign(triangles, false);
+        const size_t vertices = indices.empty() ? 0 : size_t{maxVertex} + 1;
+        first_.assign(vertices + 1, 0);
+        for (uint32_t v : indices) ++first_[v + 1];
+        for (size_t v = 0; v < vertices; ++v) first_[v + 1] += first_[v];
+        live_.assign(vertices, 0);
+        corners_.resize(indices.size());
+        slot_.resize(indices.size());
+        for (uint32_t c = 0; c < indices.size(); ++c) {
+            const uint32_t v = indices[c];
+            const uint32_t at = first_[v] + live_[v]++;
+            corners_[at] = c;
+            slot_[c] = at;
+        }
+        cachePosition_.assign(vertices, -1);
+        emitted_.assign(indices.size() / 3, false);
+        for (size_t p = 0; p < kCacheSize; ++p) {
+            positionScore_[p] = p < 3 ? 0.75f
+                                      : std::pow(1.0f - static_cast<float>(p - 3) / static_cast<float>(kCacheSize - 3),
+                                                 1.5f);
+        }
     }
 
     std::vector<uint32_t> run() {
-        const size_t triangles = triangleScore_.size();
         std::vector<uint32_t> order;
-        order.reserve(triangles);
+        order.reserve(emitted_.size());
         size_t scanFrom = 0;
-        uint32_t next = bestOverall(scanFrom);
-        while (next != kNone) {
+        for (;;) {
+            uint32_t next = bestInCache();
+            if (next == kNone) {
+                while (scanFrom < emitted_.size() && emitted_[scanFrom]) ++scanFrom;
+                if (scanFrom == emitted_.size()) break;
+                next = static_cast<uint32_t>(scanFrom);
+            }
             emit(next);
             order.push_back(next);
-            next = bestInCache();
-            if (next == kNone) next = bestOverall(scanFrom);
         }
         return order;
     }
 
 private:
+    static constexpr uint32_t kCandidatesPerVertex = 32;
+
     float score(uint32_t v) const {
-        const size_t remaining = vertexTriangles_[v].size();
+        const uint32_t remaining = live_[v];
         if (remaining == 0) return -1.0f;
-        float s = 0.0f;
         const int position = cachePosition_[v];
-        if (position >= 0) {
-            if (position < 3) {
-                s = 0.75f;
-            } else {
-                const float scaled = 1.0f - static_cast<float>(position - 3) / static_cast<float>(kCacheSize - 3);
-                s = std::pow(scaled, 1.5f);
-            }
-        }
-        return s + 2.0f / std::sqrt(static_cast<float>(remaining));
+        const float cached = position >= 0 ? positionScore_[position] : 0.0f;
+        return cached + 2.0f / std::sqrt(static_cast<float>(remaining));
     }
 
-    float sumScore(uint32_t t) const {
-        return vertexScore_[indices_[3 * t]] + vertexScore_[indices_[3 * t + 1]] + vertexScore_[indices_[3 * t + 2]];
+    float triangleScore(uint32_t t) const {
+        return score(indices_[3 * t]) + score(indices_[3 * t + 1]) + score(indices_[3 * t + 2]);
     }
 
-    uint32_t bestOverall(size_t& scanFrom) const {
-        while (scanFrom < emitted_.size() && emitted_[scanFrom]) ++scanFrom;
-        uint32_t best = kNone;
-        for (size_t t = scanFrom; t < emitted_.size(); ++t)
-            if (!emitted_[t] && (best == kNone || triangleScore_[t] > triangleScore_[best])) best = static_cast<uint32_t>(t);
-        return best;
-    }
-
+    // Ties go to the earlier triangle, so that the order does not depend on list order.
     uint32_t bestInCache() const {
         uint32_t best = kNone;
-        for (uint32_t v : cache_)
-            for (uint32_t t : vertexTriangles_[v])
-                if (best == kNone || triangleScore_[t] > triangleScore_[best] ||
-                    (triangleScore_[t] == triangleScore_[best] && t < best))
+        float bestScore = 0.0f;
+        for (size_t i = 0; i < cacheCount_; ++i) {
+            const uint32_t v = cache_[i];
+            const uint32_t count = std::min(live_[v], kCandidatesPerVertex);
+            for (uint32_t k = 0; k < count; ++k) {
+                const uint32_t t = corners_[first_[v] + k] / 3;
+                const float s = triangleScore(t);
+                if (best == kNone || s > bestScore || (s == bestScore && t < best)) {
                     best = t;
+                    bestScore = s;
+                }
+            }
+        }
         return best;
+    }
+
+    // Takes corner c out of its vertex's live list by moving the list's last corner into its slot.
+    void removeCorner(uint32_t c) {
+        const uint32_t v = indices_[c];
+        const uint32_t last = first_[v] + --live_[v];
+        const uint32_t moved = corners_[last];
+        corners_[slot_[c]] = moved;
+        slot_[moved] = slot_[c];
+    }
+
+    void touch(uint32_t v) {
+        size_t at = 0;
+        while (at < cacheCount_ && cache_[at] != v) ++at;
+        if (at == cacheCount_) {
+            if (cacheCount_ == cache_.size()) cachePosition_[cache_[--cacheCount_]] = -1;
+            ++cacheCount_;
+        }
+        for (size_t i = std::min(at, cacheCount_ - 1); i > 0; --i) cache_[i] = cache_[i - 1];
+        cache_[0] = v;
     }
 
     void emit(uint32_t t) {
         emitted_[t] = true;
-        for (int k = 0; k < 3; ++k) {
-            const uint32_t v = indices_[3 * t + k];
-            auto& list = vertexTriangles_[v];
-            list.erase(std::find(list.begin(), list.end(), t));
-            const auto at = std::find(cache_.begin(), cache_.end(), v);
-            if (at != cache_.end()) cache_.erase(at);
-            cache_.insert(cache_.begin(), v);
+        for (uint32_t k = 0; k < 3; ++k) removeCorner(3 * t + k);
+        for (uint32_t k = 0; k < 3; ++k) touch(indices_[3 * t + k]);
+        for (size_t i = 0; i < cacheCount_; ++i) {
+            cachePosition_[cache_[i]] = i < kCacheSize ? static_cast<int>(i) : -1;
         }
-        std::vector<uint32_t> touched(cache_.begin(), cache_.end());
-        while (cache_.size() > kCacheSize) {
-            cachePosition_[cache_.back()] = -1;
-            touched.push_back(cache_.back());
-            cache_.pop_back();
-        }
-        for (size_t i = 0; i < cache_.size(); ++i) cachePosition_[cache_[i]] = static_cast<int>(i);
-        for (uint32_t v : touched) vertexScore_[v] = score(v);
-        for (uint32_t v : touched)
-            for (uint32_t tri : vertexTriangles_[v]) triangleScore_[tri] = sumScore(tri);
+        // The cache holds kCacheSize vertices; the extra slots only carry one emit's overflow.
+        while (cacheCount_ > kCacheSize) cachePosition_[cache_[--cacheCount_]] = -1;
     }
 
     const std::vector<uint32_t>& indices_;
-    std::vector<std::vector<uint32_t>> vertexTriangles_;  // triangles not yet emitted
+    std::vector<uint32_t> first_;    // per vertex: where its corners start in corners_
+    std::vector<uint32_t> live_;     // per vertex: how many of its corners are not yet emitted
+    std::vector<uint32_t> corners_;  // corners by vertex, the live ones first
+    std::vector<uint32_t> slot_;     // per corner: its place in corners_
     std::vector<int> cachePosition_;
-    std::vector<float> vertexScore_;
-    std::vector<float> triangleScore_;
     std::vector<bool> emitted_;
-    std::vector<uint32_t> cache_;
+    std::array<uint32_t, kCacheSize + 3> cache_{};
+    size_t cacheCount_ = 0;
+    std::array<float, kCacheSize> positionScore_{};
 };
 
 void reorderFaces(MeshGeometry& mesh, const std::vector<uint32_t>& order, std::vector<uint32_t>& faceRemap) {
@@ -171,6 +184,22 @@ void reorderVertices(MeshGeometry& mesh, const std::vector<uint32_t>& newToOld, 
 }
 
 }  // namespace
+
+size_t cacheMisses(const uint32_t* indices, size_t triangleCount) {
+    std::array<uint32_t, kCacheSize> fifo{};
+    size_t filled = 0, oldest = 0, misses = 0;
+    for (size_t i = 0; i < triangleCount * 3; ++i) {
+        if (std::find(fifo.begin(), fifo.begin() + filled, indices[i]) != fifo.begin() + filled) continue;
+        ++misses;
+        if (filled < kCacheSize) {
+            fifo[filled++] = indices[i];
+        } else {
+            fifo[oldest] = indices[i];
+            oldest = (oldest + 1) % kCacheSize;
+        }
+    }
+    return misses;
+}
 
 void optimizeGeometry(MeshGeometry& mesh, DWORD flags, std::vector<uint32_t>* faceRemapOut,
                       std::vector<uint32_t>* vertexRemapOut) {
