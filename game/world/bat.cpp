@@ -9,7 +9,6 @@
 #include "game/graphics/texture_set.h"
 #include "game/scenery/water_surface.h"
 #include "game/shell/controls.h"
-#include "game/shell/frame_timing.h"
 #include "game/world/ball.h"
 
 Bat bat;
@@ -74,8 +73,11 @@ void Bat::setUp(float x, float y) {
     vertexBuffer = created;
 }
 
+// Changed on purpose: the step is the mouse's distance, not scaled by the frame time, so the
+// same hand motion moves the bat as far at every frame rate (as far as it went at 85 drawn
+// frames a second); see behaviour.md "The mouse moves the bat as far at every frame rate".
 void Bat::movePlusX(float d) {
-    const float e = -d * speedScale;
+    const float e = -d;
     if (!carried) {
         if (minX < 580.0f) {
             minX += e;
@@ -100,7 +102,7 @@ void Bat::movePlusX(float d) {
 }
 
 void Bat::moveMinusX(float d) {
-    const float e = d * speedScale;
+    const float e = d;
     if (!carried) {
         if (minX > 20.0f) {
             minX -= e;

@@ -243,6 +243,30 @@ TEST(ReplayTool, AShortGameFollowsTheRulesOfPlay) {
     EXPECT_EQ(states, (std::vector<int>{0, 1, 2, 1, 0})) << "Ready, Playing, Paused, Playing, Ready";
 }
 
+// The clock sets speedScale: a pass of 50 us is a fast machine, one of 40 ms after a drawn
+// pass 25 frames/s. The same 30 counts move the bat as far at each.
+TEST(ReplayTool, TheSameMouseMotionMovesTheBatAsFarAtEveryFrameRate) {
+    struct Row {
+        const char* passUs;
+        double speedScale;  // on the pass of the motion, the one after a drawn pass
+    };
+    const Row rows[] = {{"50", 0.1169}, {"500", 0.9444}, {"40000", 3.4}};
+    writeFile(ownFile(".script"), "0 key DIK_SPACE down\n5 key DIK_SPACE up\n301 mouse -30 0\n302 end\n");
+    const float travel = 30.0f * 0.71428573f;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string("--pass-us ") + row.passUs);
+        const ReplayRun run = replay(std::string("--every 1 --pass-us ") + row.passUs + " " + ownFile(".script"));
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::vector<TraceLine> trace = traceOf(run.out);
+        ASSERT_EQ(trace.size(), 303u);
+        const TraceLine& moved = trace[301];
+        EXPECT_NEAR(moved["speedScale"], row.speedScale, 1e-4);
+        EXPECT_EQ(trace[300]["bat.minX"], 300.0);
+        EXPECT_NEAR(moved["bat.minX"], 300.0 + travel, 1e-4);
+        EXPECT_NEAR(moved["ball.x"], 320.0 + travel, 1e-4) << "the resting ball rides along";
+    }
+}
+
 TEST(ReplayTool, ALongGameReplaysByteForByte) {
     // Made with: zandor-replay --every 600 tests/replay/long_game.script > tests/replay/long_game.trace
     const std::string arguments = "--every 600 \"" + dataFile("long_game.script") + "\"";

@@ -150,13 +150,43 @@ TEST_F(BatTest, MovesStayWithinTheLimitsCarryTheBallAndRaiseTheWake) {
     }
 }
 
-TEST_F(BatTest, MovesScaleBySpeedScale) {
-    bat.place(300.0f, 420.0f);
-    speedScale = 1.5f;
-    bat.movePlusX(-2.0f);
-    EXPECT_EQ(bat.minX, 303.0f);
-    bat.moveMinusX(4.0f);
-    EXPECT_EQ(bat.minX, 297.0f);
+// Mouse counts are a distance: the same motion moves the bat, the resting ball on it and a
+// carried ball as far whatever the frame rate (speedScale is 85 / drawn frames per second).
+TEST_F(BatTest, TheMouseMovesTheBatAsFarAtEveryFrameRate) {
+    struct Row {
+        const char* name;
+        float speedScale;
+    };
+    const Row rows[] = {
+        {"850 frames/s", 0.1f},
+        {"85 frames/s", 1.0f},
+        {"25 frames/s", 3.4f},
+    };
+    const float step = 30.0f * 0.71428573f;  // what 30 counts are worth, in single precision
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        speedScale = row.speedScale;
+        gameState = Playing;
+        DIMOUSESTATE motion{};
+
+        bat.place(300.0f, 420.0f);
+        bat.seatBall();
+        ball.launched = 0;
+        carried = false;
+        motion.lX = -30;
+        applyMouseControls(motion);
+        EXPECT_EQ(bat.minX, 300.0f + step) << "toward +x";
+        EXPECT_EQ(ball.x, 320.0f + step) << "the resting ball rides along";
+        motion.lX = 30;
+        applyMouseControls(motion);
+        EXPECT_EQ(bat.minX, 300.0f + step - step) << "and back toward -x";
+
+        ball.launched = 1;
+        carried = true;
+        ball.x = 200.0f;
+        applyMouseControls(motion);
+        EXPECT_EQ(ball.x, 200.0f - step) << "a carried ball is pushed as far";
+    }
 }
 
 TEST_F(BatTest, SeatBallPutsTheBallJustInFrontOfTheBatCentre) {
