@@ -163,7 +163,10 @@ void Ball::collideWalls() {
         vx = -vx;
         x = 619.9f;
     }
-    if (y < 21.0f) vy = -vy;
+    // Changed on purpose: the far wall turns only a ball moving out, so a ball that a long pass
+    // took behind the wall is not turned out again by the next, shorter one; see behaviour.md
+    // "The far wall always sends the ball back".
+    if (y < 21.0f && vy < 0.0f) vy = -vy;
     if (y > 459.9f) {
         lives -= 1;
         if (lives < 0) newGame();

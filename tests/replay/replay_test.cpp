@@ -2,8 +2,10 @@
 // story a reader can check by hand, and a longer game replays byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -265,6 +267,32 @@ TEST(ReplayTool, TheSameMouseMotionMovesTheBatAsFarAtEveryFrameRate) {
         EXPECT_NEAR(moved["bat.minX"], 300.0 + travel, 1e-4);
         EXPECT_NEAR(moved["ball.x"], 320.0 + travel, 1e-4) << "the resting ball rides along";
     }
+}
+
+// At a drawn frame every 3 s most passes move the ball a little and the one after each drawn
+// pass 8.5 times as far; the far wall sends the ball back even when such a pass took it
+// behind the wall and the next short one leaves it there.
+TEST(ReplayTool, AtASlowClockTheBallComesBackFromTheFarWall) {
+    const ReplayRun run = replay("--every 10 --pass-us 100000 \"" + dataFile("far_wall.script") + "\"");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    int reached = -1;
+    int back = -1;
+    double deepest = 1000.0;
+    std::istringstream lines(run.out);
+    for (std::string text; std::getline(lines, text);) {
+        // The trace is long; only its last few thousand passes are read in full.
+        if (std::stoi(text.substr(std::strlen("{\"pass\":"))) < 191000) continue;
+        const TraceLine line(text);
+        const double y = line["ball.y"];
+        EXPECT_EQ(line.integer("lives"), 5) << "pass " << line.integer("pass");
+        EXPECT_EQ(line.integer("ball.launched"), 1) << "pass " << line.integer("pass");
+        deepest = std::min(deepest, y);
+        if (reached < 0 && y < 21.0) reached = line.integer("pass");
+        if (reached >= 0 && back < 0 && y > 120.0) back = line.integer("pass");
+    }
+    ASSERT_GE(reached, 0) << "the ball never reached the far wall";
+    EXPECT_GT(deepest, 19.0) << "the ball went behind the far wall";
+    EXPECT_GT(back, reached) << "the ball never came back into the pool";
 }
 
 TEST(ReplayTool, ALongGameReplaysByteForByte) {

@@ -202,7 +202,9 @@ TEST_F(BallTest, TheBatThrowsBackCarriesOrTurnsTheBall) {
     }
 }
 
-TEST_F(BallTest, WallsTurnTheBallWhateverItsDirection) {
+// The side walls turn a ball found beyond them whatever its direction; the far wall only one
+// moving out, so that a ball left behind it by a long pass comes back into the pool.
+TEST_F(BallTest, SideWallsTurnTheBallWhateverItsDirectionTheFarWallOnlyOnTheWayOut) {
     struct Row {
         const char* name;
         float x, y, vx, vy;
@@ -214,6 +216,10 @@ TEST_F(BallTest, WallsTurnTheBallWhateverItsDirection) {
         {"beyond the left wall moving away is turned back anyway", 20.0f, 200.0f, 0.05f, 0.05f,
          20.1f, 200.0f, -0.05f, 0.05f},
         {"far wall: vy turns, y stays", 300.0f, 20.98f, 0.05f, -0.05f, 300.0f, 20.98f, 0.05f, 0.05f},
+        {"behind the far wall moving back in keeps going", 300.0f, 18.5f, 0.05f, 0.05f, 300.0f,
+         18.5f, 0.05f, 0.05f},
+        {"behind the far wall moving out is turned", 300.0f, 18.5f, -0.05f, -0.05f, 300.0f, 18.5f,
+         -0.05f, 0.05f},
         {"inside the walls nothing changes", 300.0f, 300.0f, 0.05f, -0.05f, 300.0f, 300.0f, 0.05f, -0.05f},
     };
     for (const Row& row : rows) {
