@@ -33,6 +33,16 @@ set(LAUNCHER_BEFORE "")
 configure_file(${ZANDOR_PACKAGING_DIR}/launcher.sh.in ${packaging_out}/zandorconfig @ONLY)
 
 string(TIMESTAMP ZANDOR_RELEASE_DATE "%Y-%m-%d" UTC)  # SOURCE_DATE_EPOCH, when set, fixes it
+# A software centre shows screenshots only from the web: the metainfo names those of
+# docs/screenshots once they are published somewhere.
+set(ZANDOR_SCREENSHOT_URL "" CACHE STRING
+    "Web address where docs/screenshots is published, for the metainfo's screenshots (none if empty)")
+set(ZANDOR_SCREENSHOTS "")
+if(ZANDOR_SCREENSHOT_URL)
+  string(REGEX REPLACE "/+$" "" ZANDOR_SCREENSHOT_BASE "${ZANDOR_SCREENSHOT_URL}")
+  file(READ ${ZANDOR_PACKAGING_DIR}/screenshots.xml.in screenshots)
+  string(CONFIGURE "${screenshots}" ZANDOR_SCREENSHOTS @ONLY)
+endif()
 configure_file(${ZANDOR_PACKAGING_DIR}/zandor.metainfo.xml ${packaging_out}/zandor.metainfo.xml @ONLY)
 
 # Man pages, compressed as Debian wants them; -n keeps the bytes free of a time stamp.

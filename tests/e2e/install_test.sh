@@ -43,7 +43,7 @@ metainfo=$prefix/share/metainfo/zandor.metainfo.xml
 [[ -f $metainfo ]] || e2e_fail "no metainfo"
 if command -v appstreamcli >/dev/null; then
   # The id is a plain name rather than a reversed domain, which is only a warning.
-  errors=$(appstreamcli validate --no-net "$metainfo" 2>&1 | grep '^E:' || true)
+  errors=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1 | grep '^E:' || true)
   [[ -z $errors ]] || e2e_fail "metainfo: $errors"
 fi
 for program in zandor zandorconfig; do
