@@ -10,6 +10,7 @@
 #                       next start asks again
 #   config_entry_first  the player opens "Tidra Zandor Config" from its own entry first: it
 #                       saves where the game's entry then reads, and starts no game itself
+#   settings_action     the same from the game entry's action "Settings"
 #
 #   first_run_test.sh CASE BUILD_DIRECTORY     against `cmake --install` into a temporary prefix
 #   first_run_test.sh CASE --installed PREFIX  against an installed tree, e.g. the package's /usr
@@ -32,16 +33,17 @@ mkdir -p "$HOME"
 case "$case_name" in
   xdg_data_home) export XDG_DATA_HOME=$work/data; player=$XDG_DATA_HOME/zandor ;;
   default_data_home) unset XDG_DATA_HOME; player=$HOME/.local/share/zandor ;;
-  cancel_first | config_entry_first) export XDG_DATA_HOME=$work/data; player=$XDG_DATA_HOME/zandor ;;
+  cancel_first | config_entry_first | settings_action)
+    export XDG_DATA_HOME=$work/data; player=$XDG_DATA_HOME/zandor ;;
   *) e2e_fail "unknown case $case_name" ;;
 esac
 settings=$player/d3d.ini
 
-# Starts what the Exec of entry $1 (the game's by default) says, from the home directory as a
-# desktop does.
+# Starts what the Exec of entry $1 (the game's by default) says in its group $2 (the entry
+# itself by default), from the home directory as a desktop does.
 start_from_entry() {
   local command file=${1:-$entry}
-  mapfile -t command < <(e2e_desktop_exec "$file")
+  mapfile -t command < <(e2e_desktop_exec "$file" "${2:-Desktop Entry}")
   ((${#command[@]} > 0)) || e2e_fail "no command in $file"
   cd "$HOME"
   e2e_start "${command[@]}"
@@ -113,13 +115,19 @@ case "$case_name" in
     e2e_context="start after Cancel"
     first_start_with_save
     story="from $(grep '^Exec=' "$entry"): the config tool, Cancel, the start ended with 0 and no game; again: the config tool, Save, the game, Escape 0" ;;
-  config_entry_first)
-    start_from_entry "$config_entry"
+  config_entry_first | settings_action)
+    if [[ $case_name == config_entry_first ]]; then
+      start_from_entry "$config_entry"
+      story="from $(grep '^Exec=' "$config_entry")"
+    else
+      start_from_entry "$entry" "Desktop Action settings"
+      story="from the game entry's action \"Settings\""
+    fi
     expect_config_tool
     save_in_config_tool
     e2e_wait_exit 10
     [[ $exit_code -eq 0 ]] || e2e_fail "expected the config tool to end with 0 after Save, got $exit_code; stderr: $(cat stderr.txt)"
-    story="from $(grep '^Exec=' "$config_entry"): the config tool, Save, it ended with 0" ;;
+    story+=": the config tool, Save, it ended with 0" ;;
 esac
 
 e2e_context="second start"

@@ -284,24 +284,44 @@ e2e_wait_first_picture() {
 
 # Installs build tree $1 into $work/prefix (sets $prefix), as `cmake --install` does for a user.
 e2e_install() {
-  prefix=$work/prefix
+  prefix="$work/home with space/.local"  # a prefix that desktop entries must quote
   cmake --install "$1" --prefix "$prefix" >"$work/install.log" 2>&1 ||
     e2e_fail "install failed: $(tail -5 "$work/install.log")"
 }
 
-# The command line of desktop entry $1's Exec key, one argument a line, as a desktop would run
-# it: the %-codes for files and URLs (none given) are dropped, %% is a percent sign. Arguments
-# with quotes or escapes are not expected in our entries and fail.
+# The command line of the Exec key of desktop entry $1, in its group $2 ("Desktop Entry" by
+# default, or "Desktop Action NAME"), one argument a line, as a desktop would run it: the
+# string value unescaped, then split by the quoting rules of Exec (double quotes, in which \
+# escapes " ` $ and \), field codes for files and URLs (none given) dropped, %% a percent sign.
 e2e_desktop_exec() {
-  local line argument arguments
-  line=$(sed -n 's/^Exec=//p' "$1" | head -1)
-  [[ -n $line ]] || e2e_fail "$1 has no Exec key"
-  [[ $line != *[\\\"\'\`\$]* ]] || e2e_fail "$1: Exec=$line has quoting this test does not parse"
-  read -r -a arguments <<<"$line"
-  for argument in "${arguments[@]}"; do
-    case "$argument" in
-      %[fFuUdDnNvmik]) ;;
-      *) printf '%s\n' "${argument//%%/%}" ;;
-    esac
+  local file=$1 group=${2:-Desktop Entry} line value="" argument="" quoted=0 started=0 c i
+  line=$(awk -v want="[$group]" '/^\[/ { in_group = ($0 == want) } in_group && /^Exec=/ { sub(/^Exec=/, ""); print; exit }' "$file")
+  [[ -n $line ]] || e2e_fail "$file has no Exec key in [$group]"
+  for ((i = 0; i < ${#line}; i++)); do  # the string value's own escapes
+    c=${line:i:1}
+    if [[ $c == \\ ]]; then
+      ((++i))
+      case "${line:i:1}" in s) c=" " ;; n) c=$'\n' ;; t) c=$'\t' ;; r) c=$'\r' ;; *) c=${line:i:1} ;; esac
+    fi
+    value+=$c
   done
+  emit() {
+    ((started)) || return 0
+    case "$argument" in %[fFuUdDnNvmik]) ;; *) printf '%s\n' "${argument//%%/%}" ;; esac
+    argument="" started=0
+  }
+  for ((i = 0; i < ${#value}; i++)); do
+    c=${value:i:1}
+    if ((quoted)); then
+      if [[ $c == '"' ]]; then quoted=0
+      elif [[ $c == \\ ]]; then ((++i)); argument+=${value:i:1}
+      else argument+=$c
+      fi
+    elif [[ $c == '"' ]]; then quoted=1 started=1
+    elif [[ $c == " " ]]; then emit
+    else argument+=$c started=1
+    fi
+  done
+  ((quoted == 0)) || e2e_fail "$file: Exec=$line has an unclosed quote"
+  emit
 }
