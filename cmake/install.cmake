@@ -3,7 +3,7 @@
 # for ~/.local and /usr/local):
 #   the launchers zandor and zandorconfig   P/games or P/bin; they run the programs in the
 #                                           user's $XDG_DATA_HOME/zandor
-#   the programs                            P/lib/games/zandor or P/libexec/zandor
+#   the programs and zandor-message         P/lib/games/zandor or P/libexec/zandor
 #   models/ and textures/                   P/share/games/zandor or P/share/zandor
 #   P/share/applications/*.desktop, P/share/icons/hicolor/<n>x<n>/apps/zandor.png,
 #   P/share/metainfo/zandor.metainfo.xml, P/share/man/man6/*.6.gz, P/share/doc/zandor*/
@@ -18,6 +18,13 @@ set(ZANDOR_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 set(packaging_out ${CMAKE_BINARY_DIR}/packaging)
 set(ZANDOR_PACKAGE_RELEASE 1)  # the packaging's own revision of PROJECT_VERSION
 set(ZANDOR_MAINTAINER "The Tidra Zandor developers")
+
+# The launchers' failure box: the desktop layer's own message box in a program of its own.
+if(TARGET platform_sdl)
+  add_executable(zandor-message ${ZANDOR_PACKAGING_DIR}/message_main.cpp)
+  target_link_libraries(zandor-message PRIVATE platform_sdl)
+  set_target_properties(zandor-message PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${packaging_out})
+endif()
 
 string(TIMESTAMP ZANDOR_RELEASE_DATE "%Y-%m-%d" UTC)  # SOURCE_DATE_EPOCH, when set, fixes it
 # A software centre shows screenshots only from the web: the metainfo names those of
@@ -88,6 +95,9 @@ foreach(program zandor zandorconfig)
             COMPONENT programs)
   endif()
 endforeach()
+if(TARGET zandor-message)
+  install(TARGETS zandor-message RUNTIME DESTINATION ${programs_dir} COMPONENT programs)
+endif()
 
 if(TARGET zandor)
   install(DIRECTORY ${ZANDOR_RUN_DIR}/models ${ZANDOR_RUN_DIR}/textures

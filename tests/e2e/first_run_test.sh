@@ -11,6 +11,10 @@
 #   config_entry_first  the player opens "Tidra Zandor Config" from its own entry first: it
 #                       saves where the game's entry then reads, and starts no game itself
 #   settings_action     the same from the game entry's action "Settings"
+#   relative_data_home  a relative XDG_DATA_HOME is ignored, as the base-directory rules say:
+#                       ~/.local/share/zandor, nothing made under the folder started in
+#   data_home_is_file   an XDG_DATA_HOME that is a file: a box "Tidra Zandor" says which folder
+#                       cannot be made and why, the start ends with 1, and nothing else opens
 #
 #   first_run_test.sh CASE BUILD_DIRECTORY     against `cmake --install` into a temporary prefix
 #   first_run_test.sh CASE --installed PREFIX  against an installed tree, e.g. the package's /usr
@@ -35,6 +39,8 @@ case "$case_name" in
   default_data_home) unset XDG_DATA_HOME; player=$HOME/.local/share/zandor ;;
   cancel_first | config_entry_first | settings_action)
     export XDG_DATA_HOME=$work/data; player=$XDG_DATA_HOME/zandor ;;
+  relative_data_home) export XDG_DATA_HOME=data; player=$HOME/.local/share/zandor ;;
+  data_home_is_file) export XDG_DATA_HOME=$work/data; echo "not a folder" >"$XDG_DATA_HOME"; player=$XDG_DATA_HOME/zandor ;;
   *) e2e_fail "unknown case $case_name" ;;
 esac
 settings=$player/d3d.ini
@@ -128,6 +134,25 @@ case "$case_name" in
     e2e_wait_exit 10
     [[ $exit_code -eq 0 ]] || e2e_fail "expected the config tool to end with 0 after Save, got $exit_code; stderr: $(cat stderr.txt)"
     story+=": the config tool, Save, it ended with 0" ;;
+  relative_data_home)
+    first_start_with_save
+    [[ ! -e $HOME/data ]] || e2e_fail "the relative XDG_DATA_HOME was used: $(ls -R "$HOME/data")"
+    story="XDG_DATA_HOME=data ignored: the config tool, Save into $player, the game, Escape 0" ;;
+  data_home_is_file)
+    start_from_entry
+    box=$(e2e_wait_window "Tidra Zandor" 30)
+    message="Cannot make the folder for your settings, $player: Not a directory."
+    reported=$(grep -F "Tidra Zandor: " stderr.txt || true)
+    [[ $reported == "Tidra Zandor: $message" ]] ||
+      e2e_fail "expected the box \"Tidra Zandor: $message\", got \"$reported\"; stderr: $(cat stderr.txt)"
+    (($(e2e_window_count "Tidra Zandor Config") == 0)) || e2e_fail "the config tool opened beside the box"
+    xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
+    e2e_press Return
+    e2e_wait_exit 10
+    [[ $exit_code -eq 1 ]] || e2e_fail "expected the start to end with 1 after the box, got $exit_code; stderr: $(cat stderr.txt)"
+    (($(e2e_window_count "Tidra Zandor") == 0)) || e2e_fail "a window \"Tidra Zandor\" is still shown after the box"
+    e2e_note "$case_name: the box \"$message\", Return, the start ended with 1"
+    exit 0 ;;
 esac
 
 e2e_context="second start"

@@ -13,10 +13,10 @@ e2e_workdir "$build/run"
 e2e_install "$build"
 
 programs=$prefix/libexec/zandor
-for file in bin/zandor bin/zandorconfig libexec/zandor/zandor libexec/zandor/zandorconfig; do
+for file in bin/zandor bin/zandorconfig libexec/zandor/zandor libexec/zandor/zandorconfig libexec/zandor/zandor-message; do
   [[ -x $prefix/$file ]] || e2e_fail "expected an executable $file in the installed tree"
 done
-for program in zandor zandorconfig; do
+for program in zandor zandorconfig zandor-message; do
   head -c 4 "$programs/$program" | grep -q ELF || e2e_fail "libexec/zandor/$program is not a program"
 done
 for program in zandor zandorconfig; do
@@ -34,7 +34,7 @@ zcat "$prefix/share/doc/zandor/changelog.Debian.gz" | head -1 | grep -q "^zandor
 # The prefix /usr gets Debian's games layout, as the Debian packages have it.
 DESTDIR=$work/usr-root cmake --install "$build" --prefix /usr >"$work/install-usr.log" 2>&1 ||
   e2e_fail "install into /usr failed: $(tail -5 "$work/install-usr.log")"
-for file in games/zandor games/zandorconfig lib/games/zandor/zandor \
+for file in games/zandor games/zandorconfig lib/games/zandor/zandor lib/games/zandor/zandor-message \
     share/games/zandor/models/Arena.x share/doc/zandor-data/copyright; do
   [[ -e $work/usr-root/usr/$file ]] || e2e_fail "an install into /usr lacks /usr/$file"
 done

@@ -55,7 +55,7 @@ expect_paths() {  # package file $1 holds every path of the rest
   done
 }
 expect_paths "$deb" ./usr/games/zandor ./usr/games/zandorconfig ./usr/lib/games/zandor/zandor \
-  ./usr/lib/games/zandor/zandorconfig \
+  ./usr/lib/games/zandor/zandorconfig ./usr/lib/games/zandor/zandor-message \
   ./usr/share/applications/zandor.desktop ./usr/share/applications/zandorconfig.desktop \
   ./usr/share/icons/hicolor/256x256/apps/zandor.png ./usr/share/metainfo/zandor.metainfo.xml \
   ./usr/share/man/man6/zandor.6.gz ./usr/share/man/man6/zandorconfig.6.gz \
@@ -79,7 +79,7 @@ findings=$(grep -E '^[EW]: ' lintian.txt | grep -vE "^E: zandor(-data)?: $allowe
 # names (SPDX).
 rpm_paths=$(rpm -qlp "$rpm_file")
 for path in /usr/bin/zandor /usr/bin/zandorconfig /usr/libexec/zandor/zandor /usr/libexec/zandor/zandorconfig \
-    /usr/share/zandor/models/Arena.x /usr/share/zandor/textures/DIRT.bmp \
+    /usr/libexec/zandor/zandor-message /usr/share/zandor/models/Arena.x /usr/share/zandor/textures/DIRT.bmp \
     /usr/share/applications/zandor.desktop /usr/share/metainfo/zandor.metainfo.xml \
     /usr/share/man/man6/zandor.6.gz /usr/share/doc/zandor/copyright; do
   grep -qxF "$path" <<<"$rpm_paths" || e2e_fail "the RPM lacks $path"
@@ -118,7 +118,7 @@ owner() {  # the package that holds library file $1, with or without /usr in fro
   done
 }
 depends_on libgl1 || e2e_fail "Depends lacks libgl1: $(field "$deb" Depends)"
-for program in zandor zandorconfig; do
+for program in zandor zandorconfig zandor-message; do
   for library in $(readelf -d "$root/usr/lib/games/zandor/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
     file=$(ldd "$root/usr/lib/games/zandor/$program" | awk -v l="$library" '$1 == l { print $3 }')
     [[ -n $file ]] || e2e_fail "$program: $library is not found on this machine"
