@@ -16,6 +16,7 @@ bool validLockRect(const RECT* rect, UINT width, UINT height) noexcept {
 }
 
 bool GlTexture::allocate(UINT width, UINT height, UINT levels) noexcept {
+    std::vector<BYTE> zeros;
     try {
         levels_.resize(levels);
         for (UINT k = 0; k < levels; ++k) {
@@ -23,8 +24,8 @@ bool GlTexture::allocate(UINT width, UINT height, UINT levels) noexcept {
             level.width = std::max(1u, width >> k);
             level.height = std::max(1u, height >> k);
             level.pitch = pitchFor(level.width, format_.bytesPerTexel);
-            level.bytes.assign(std::size_t(level.pitch) * level.height, 0);
         }
+        zeros.assign(levelSize(levels_[0]), 0);
     } catch (...) {
         return false;
     }
@@ -34,12 +35,33 @@ bool GlTexture::allocate(UINT width, UINT height, UINT levels) noexcept {
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     for (UINT k = 0; k < levels; ++k)
         glTexImage2D(GL_TEXTURE_2D, GLint(k), GLint(format_.internalFormat), GLsizei(levels_[k].width),
-                     GLsizei(levels_[k].height), 0, format_.uploadFormat, format_.uploadType,
-                     levels_[k].bytes.data());
+                     GLsizei(levels_[k].height), 0, format_.uploadFormat, format_.uploadType, zeros.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels - 1));
     if (!format_.hasAlpha) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
     return glGetError() != GL_OUT_OF_MEMORY;
+}
+
+bool GlTexture::readLevel(UINT index) noexcept {
+    GlLevel& level = levels_[index];
+    if (!level.bytes.empty()) return true;  // an upload that could not be made kept it
+    try {
+        level.bytes.resize(levelSize(level));
+    } catch (...) {
+        return false;
+    }
+    if (!device_->makeCurrent()) {
+        std::vector<BYTE>().swap(level.bytes);
+        return false;
+    }
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, GLint(level.pitch / format_.bytesPerTexel));
+    glGetTexImage(GL_TEXTURE_2D, GLint(index), format_.uploadFormat, format_.uploadType, level.bytes.data());
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    device_->forgetTextureBinding();
+    return true;
 }
 
 GlTexture::~GlTexture() {
@@ -59,7 +81,7 @@ DWORD GlTexture::GetLevelCount() noexcept { return DWORD(levels_.size()); }
 HRESULT GlTexture::GetLevelDesc(UINT Level, D3DSURFACE_DESC* pDesc) noexcept {
     if (!pDesc || Level >= levels_.size()) return D3DERR_INVALIDCALL;
     const GlLevel& level = levels_[Level];
-    *pDesc = {format_.format, D3DRTYPE_SURFACE, usage_, pool(), UINT(level.bytes.size()),
+    *pDesc = {format_.format, D3DRTYPE_SURFACE, usage_, pool(), UINT(levelSize(level)),
               D3DMULTISAMPLE_NONE, level.width, level.height};
     return D3D_OK;
 }
@@ -74,6 +96,7 @@ HRESULT GlTexture::LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT*
     GlLevel& level = levels_[Level];
     if (level.locked || !validLockRect(pRect, level.width, level.height)) return D3DERR_INVALIDCALL;
     if (pool() == D3DPOOL_DEFAULT && !(usage_ & D3DUSAGE_DYNAMIC)) return D3DERR_INVALIDCALL;
+    if (!readLevel(Level)) return D3DERR_INVALIDCALL;
     std::size_t offset = pRect ? std::size_t(pRect->top) * level.pitch +
                                      std::size_t(pRect->left) * format_.bytesPerTexel
                                : 0;
@@ -88,15 +111,17 @@ HRESULT GlTexture::UnlockRect(UINT Level) noexcept {
     if (Level >= levels_.size() || !levels_[Level].locked) return D3DERR_INVALIDCALL;
     GlLevel& level = levels_[Level];
     level.locked = false;
-    if (level.readOnly) return D3D_OK;
-    if (!device_->makeCurrent()) return D3D_OK;  // the copy is kept; there is nothing to draw on
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(level.pitch / format_.bytesPerTexel));
-    glTexSubImage2D(GL_TEXTURE_2D, GLint(Level), 0, 0, GLsizei(level.width), GLsizei(level.height),
-                    format_.uploadFormat, format_.uploadType, level.bytes.data());
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    device_->forgetTextureBinding();
+    if (!level.readOnly) {
+        if (!device_->makeCurrent()) return D3D_OK;  // the copy is kept; there is nothing to draw on
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(level.pitch / format_.bytesPerTexel));
+        glTexSubImage2D(GL_TEXTURE_2D, GLint(Level), 0, 0, GLsizei(level.width), GLsizei(level.height),
+                        format_.uploadFormat, format_.uploadType, level.bytes.data());
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        device_->forgetTextureBinding();
+    }
+    std::vector<BYTE>().swap(level.bytes);  // the GL level holds the texels now
     return D3D_OK;
 }
 

@@ -1,5 +1,6 @@
-// Textures: every level kept in system memory (what LockRect hands out) and uploaded to its GL
-// texture level at UnlockRect.
+// Textures: a level is in system memory only while it is locked (what LockRect hands out,
+// read back from its GL texture level) and is uploaded to that level at UnlockRect; between
+// locks the GL texture is the only copy.
 #pragma once
 
 #include "platform/gl/gl_resource.h"
@@ -10,7 +11,7 @@ namespace platform_gl {
 
 struct GlLevel {
     UINT width = 0, height = 0, pitch = 0;
-    std::vector<BYTE> bytes;
+    std::vector<BYTE> bytes;  // empty between locks, unless the upload could not be made
     bool locked = false;
     bool readOnly = false;
 };
@@ -37,6 +38,10 @@ public:
 
 private:
     ~GlTexture() override;
+    std::size_t levelSize(const GlLevel& level) const noexcept { return std::size_t(level.pitch) * level.height; }
+    // The level's texels from its GL texture level into its memory; false when out of memory
+    // or without a context.
+    bool readLevel(UINT index) noexcept;
     const GlTextureFormat& format_;
     const DWORD usage_;
     std::vector<GlLevel> levels_;
