@@ -238,11 +238,14 @@ void gardenWall(MeshBuilder& m) {
         for (double z : {kGardenZ0 + t / 2, kGardenZ1 - t / 2}) pier(x, z);
 }
 
-// The pavilion behind the far wall: stucco walls, a shingled gable roof, windows of glass, red
-// doors, a paved forecourt and flags.
+// The pavilion at the back of the garden, behind the far end: stucco walls, a shingled gable
+// roof, windows of glass, red doors, a paved forecourt and flags. The title screen's camera
+// circles the pool on a cone, at a height of about 4 + 0.26 d at a distance d from (320, 210);
+// the pavilion stands far and low enough that the camera passes well above its ridge and never
+// looks at the pool through its roof.
 void pavilion(MeshBuilder& m) {
-    const double x0 = 140, x1 = 500, z0 = -400, z1 = -250, top = kGround + 90, ridge = top + 55;
-    box(m, kPlaza, {60, kGround, -250}, {580, kGround + 3, kDeckZ0 - 60}, 64, kSkipBottom);
+    const double x0 = 140, x1 = 500, z0 = -560, z1 = -440, top = kGround + 64, ridge = top + 36;
+    box(m, kPlaza, {60, kGround, z1}, {580, kGround + 3, z1 + 140}, 64, kSkipBottom);
     box(m, kPavilion, {x0, kGround, z0}, {x1, top, z1}, 64, kSkipBottom | kSkipTop);
     // Gable ends and the roof, overhanging by 12.
     const double o = 12;
@@ -270,22 +273,23 @@ void pavilion(MeshBuilder& m) {
             const double wx = x0 + 24 + k * 56;
             if (k == 2 || k == 3) {
                 m.face(kDoors, {at({wx, kGround, z}, n, 0, 1), at({wx + 40, kGround, z}, n, 1, 1),
-                                at({wx + 40, kGround + 52, z}, n, 1, 0), at({wx, kGround + 52, z}, n, 0, 0)}, n);
-                m.face(kWindows, {at({wx + 4, kGround + 58, z}, n, 0, 1), at({wx + 36, kGround + 58, z}, n, 1, 1),
-                                  at({wx + 36, kGround + 78, z}, n, 1, 0), at({wx + 4, kGround + 78, z}, n, 0, 0)}, n);
+                                at({wx + 40, kGround + 40, z}, n, 1, 0), at({wx, kGround + 40, z}, n, 0, 0)}, n);
+                m.face(kWindows, {at({wx + 4, kGround + 45, z}, n, 0, 1), at({wx + 36, kGround + 45, z}, n, 1, 1),
+                                  at({wx + 36, kGround + 57, z}, n, 1, 0), at({wx + 4, kGround + 57, z}, n, 0, 0)}, n);
             } else {
-                m.face(kWindows, {at({wx, kGround + 16, z}, n, 0, 1), at({wx + 40, kGround + 16, z}, n, 1, 1),
-                                  at({wx + 40, kGround + 76, z}, n, 1, 0), at({wx, kGround + 76, z}, n, 0, 0)}, n);
+                m.face(kWindows, {at({wx, kGround + 12, z}, n, 0, 1), at({wx + 40, kGround + 12, z}, n, 1, 1),
+                                  at({wx + 40, kGround + 55, z}, n, 1, 0), at({wx, kGround + 55, z}, n, 0, 0)}, n);
             }
         }
     }
     // Flagpoles with red flags either side of the forecourt.
+    const double pole = 96, flagZ = z1 + 20;
     for (double x : {100.0, 540.0}) {
-        cylinder(m, kFlagpoles, {x, kGround, -215}, 2, 1.4, 150, 6, 24, true);
-        cylinder(m, kStatues, {x, kGround + 150, -215}, 3, 0, 5, 6, 24, false);
+        cylinder(m, kFlagpoles, {x, kGround, flagZ}, 2, 1.4, pole, 6, 24, true);
+        cylinder(m, kStatues, {x, kGround + pole, flagZ}, 3, 0, 5, 6, 24, false);
         for (double side : {-1.0, 1.0})
-            m.face(kDoors, {at({x, kGround + 144, -215 + side * 0.3}, {0, 0, side}, 0, 0), at({x + 44, kGround + 140, -215 + side * 0.3}, {0, 0, side}, 1, 0),
-                            at({x + 44, kGround + 118, -215 + side * 0.3}, {0, 0, side}, 1, 1), at({x, kGround + 114, -215 + side * 0.3}, {0, 0, side}, 0, 1)},
+            m.face(kDoors, {at({x, kGround + pole - 6, flagZ + side * 0.3}, {0, 0, side}, 0, 0), at({x + 44, kGround + pole - 10, flagZ + side * 0.3}, {0, 0, side}, 1, 0),
+                            at({x + 44, kGround + pole - 32, flagZ + side * 0.3}, {0, 0, side}, 1, 1), at({x, kGround + pole - 36, flagZ + side * 0.3}, {0, 0, side}, 0, 1)},
                    {0, 0, side});
     }
 }
@@ -337,13 +341,15 @@ void stands(MeshBuilder& m) {
 // A pergola over the path behind the open end, statues on plinths, lamp posts, and lifeguard
 // towers at the corners of the pool.
 void ornaments(MeshBuilder& m) {
-    // Pergola: posts either side of the path from z 640 to 840, beams across.
+    // Pergola: posts either side of the path from z 670 to 850, beams across; low enough for the
+    // title screen's camera to pass over it.
+    const double postTop = kGround + 48;
     for (int k = 0; k < 5; ++k) {
-        const double z = 650 + k * 45;
-        for (double x : {290.0, 350.0}) box(m, kPergolaPosts, {x - 3, kGround, z - 3}, {x + 3, kGround + 60, z + 3}, 24, kSkipBottom);
-        box(m, kPergolaBeams, {276, kGround + 60, z - 2.5}, {364, kGround + 66, z + 2.5}, 32);
+        const double z = 670 + k * 45;
+        for (double x : {290.0, 350.0}) box(m, kPergolaPosts, {x - 3, kGround, z - 3}, {x + 3, postTop, z + 3}, 24, kSkipBottom);
+        box(m, kPergolaBeams, {276, postTop, z - 2.5}, {364, postTop + 5, z + 2.5}, 32);
     }
-    for (double x : {292.0, 348.0}) box(m, kPergolaBeams, {x - 2, kGround + 66, 640}, {x + 2, kGround + 71, 840}, 32);
+    for (double x : {292.0, 348.0}) box(m, kPergolaBeams, {x - 2, postTop + 5, 660}, {x + 2, postTop + 9, 860}, 32);
 
     // Statues: a plinth and an abstract bronze figure, at the four deck corners of the lawn.
     const auto statue = [&](double x, double z) {
@@ -363,15 +369,15 @@ void ornaments(MeshBuilder& m) {
             cylinder(m, kStatues, {x, kGround + 6, z}, 1.8, 1.4, 70, 6, 24, false);
             sphere(m, kStatues, {x, kGround + 80, z}, 6, 8, 5, false);
         }
-    // Lifeguard towers beside the far corners of the pool.
-    for (double x : {-55.0, 695.0}) {
-        const double z = -30;
+    // Lifeguard chairs beside the far corners of the pool, a seat on four legs under a sunshade.
+    for (double x : {-70.0, 710.0}) {
+        const double z = -45;
         for (double dx : {-8.0, 8.0})
-            for (double dz : {-8.0, 8.0}) box(m, kTowerFrame, {x + dx - 1.5, kDeckTop, z + dz - 1.5}, {x + dx + 1.5, kDeckTop + 50, z + dz + 1.5}, 32, kSkipBottom);
-        box(m, kTowerDecks, {x - 11, kDeckTop + 50, z - 11}, {x + 11, kDeckTop + 53, z + 11}, 32);
-        box(m, kTowerDecks, {x - 8, kDeckTop + 53, z - 8}, {x + 8, kDeckTop + 62, z - 5}, 32, kSkipBottom);
-        box(m, kTowerFrame, {x - 12, kDeckTop + 80, z - 12}, {x + 12, kDeckTop + 82, z + 12}, 32);
-        for (double dx : {-10.0, 10.0}) box(m, kTowerFrame, {x + dx - 1, kDeckTop + 53, z - 1}, {x + dx + 1, kDeckTop + 80, z + 1}, 32, kSkipBottom);
+            for (double dz : {-8.0, 8.0}) box(m, kTowerFrame, {x + dx - 1.5, kDeckTop, z + dz - 1.5}, {x + dx + 1.5, kDeckTop + 36, z + dz + 1.5}, 32, kSkipBottom);
+        box(m, kTowerDecks, {x - 11, kDeckTop + 36, z - 11}, {x + 11, kDeckTop + 39, z + 11}, 32);
+        box(m, kTowerDecks, {x - 8, kDeckTop + 39, z - 8}, {x + 8, kDeckTop + 47, z - 5}, 32, kSkipBottom);
+        box(m, kTowerFrame, {x - 12, kDeckTop + 62, z - 12}, {x + 12, kDeckTop + 64, z + 12}, 32);
+        for (double dx : {-10.0, 10.0}) box(m, kTowerFrame, {x + dx - 1, kDeckTop + 39, z - 1}, {x + dx + 1, kDeckTop + 62, z + 1}, 32, kSkipBottom);
     }
 }
 
