@@ -329,22 +329,31 @@ Canvas block(int kind) {
     });
 }
 
+// The ball: signal red with a white band at its equator, so that it stands out from the pale
+// water and from every brick; a few darker seams keep it from looking flat.
+const Color kBallRed = rgb(218, 30, 34);
+const Color kBallBand = rgb(248, 248, 250);
+const Color kBallLine = rgb(24, 28, 70);
+constexpr float kBandHalf = 0.08f, kLineHalf = 0.1f;  // in v, from the equator
+
 Canvas ball() {
     return paint(128, 128, [](float x, float y) {
-        const float v = y / 128;
-        Color c = mix(rgb(246, 246, 250), rgb(214, 218, 228), fbm(x / 16, y / 16, 8, 2, 191) * 0.5f);
-        if (std::fabs(v - 0.5f) < 0.07f) c = rgb(220, 40, 40);
-        if (std::fabs(v - 0.5f) < 0.02f) c = rgb(250, 210, 60);
-        if (std::fabs(fract(x / 32) - 0.5f) < 0.04f && std::fabs(v - 0.5f) > 0.07f) c = c * 0.85f;
+        const float fromEquator = std::fabs(y / 128 - 0.5f);
+        if (fromEquator < kBandHalf) return kBallBand;
+        if (fromEquator < kLineHalf) return kBallLine;
+        Color c = kBallRed * (0.92f + 0.16f * fbm(x / 16, y / 16, 8, 2, 191));
+        if (std::fabs(fract(x / 32) - 0.5f) < 0.04f) c = c * 0.8f;
         return c;
     });
 }
 
+// The bat: blue with a white stripe and a gold line, no red, so that the red ball resting on
+// it stands apart.
 Canvas bat() {
     return paint(128, 64, [](float x, float y) {
         Color c = mix(rgb(30, 60, 150), rgb(60, 110, 210), y / 64);
         if (std::fabs(y - 32) < 5) c = rgb(240, 240, 250);
-        if (std::fabs(y - 32) < 2) c = rgb(230, 50, 40);
+        if (std::fabs(y - 32) < 2) c = rgb(250, 196, 40);
         const float edge = std::min(std::min(x, 127 - x), std::min(y, 63 - y));
         return edge < 3 ? c * 0.6f : c;
     });
@@ -388,7 +397,9 @@ Canvas cameras(const Font& font) {
 }
 
 Canvas life() {
-    // A little ball, as the ball in play looks.
+    // A little ball, as the ball in play looks: the band lies where the equator crosses the
+    // ball's face, its white kept bright so that it reads over any scenery.
+    const float band = static_cast<float>(detSin(kBandHalf * kPi)), line = static_cast<float>(detSin(kLineHalf * kPi));
     Canvas c(64, 60);
     c.fillCircle(32, 30, 27, kHudEdge);
     for (int y = 0; y < 60; ++y)
@@ -398,9 +409,11 @@ Canvas life() {
             if (r2 > 1) continue;
             const float nz = std::sqrt(1 - r2);
             const float light = clamp01(0.25f + 0.75f * (-0.4f * dx - 0.5f * dy + 0.77f * nz));
-            Color base = std::fabs(dy) < 0.14f ? rgb(220, 40, 40) : rgb(240, 240, 246);
-            Color lit = base * (0.35f + 0.75f * light);
-            const float highlight = smooth(0.9f, 0.99f, light);
+            const float across = std::fabs(dy);
+            Color lit = across < band ? kBallBand * (0.92f + 0.1f * light)
+                        : across < line ? kBallLine
+                                        : kBallRed * (0.45f + 0.7f * light);
+            const float highlight = smooth(0.88f, 0.99f, light);
             c.blend(x, y, mix(lit, rgb(255, 255, 255), highlight), clamp01((1 - r2) * 25));
         }
     return resized(c, 64, 64);

@@ -52,34 +52,35 @@ margin_kb=8192
   e2e_fail "resident memory grew from ${early} kB (median of cycles ${settle} to $((settle + window - 1))) to ${late} kB (median of the last ${window}): more than ${margin_kb} kB; all: ${rss[*]}"
 # The mouse is back as well: the left button launches the ball off the bat. The water ripples
 # in every state and changes the whole picture nearly as much as the flying ball does, so the
-# ball itself is looked for: the white spot in the lower part of a picture taken while paused
-# (ball, bat and camera stand still), which the launched ball has left.
-white_in() {  # bounding box within screen rectangle $2 of screenshot $1's white pixels, and their number
-  convert "$1" -crop "$2" +repage -separate "(" -clone 0-2 -evaluate-sequence min ")" -delete 0-2 \
-    -threshold 88% -format '%@ %[fx:round(mean * w * h)]' info: 2>/dev/null
+# ball itself is looked for: the red spot in the lower part of a picture taken while paused
+# (ball, bat and camera stand still), which the launched ball has left. Nothing else there is
+# red: the pool is blue and cyan, the bat blue, white and gold.
+red_in() {  # bounding box within screen rectangle $2 of screenshot $1's red pixels, and their number
+  convert "$1" -crop "$2" +repage -separate "(" -clone 0 -threshold 70% ")" "(" -clone 1 -threshold 45% -negate ")" \
+    -delete 0-2 -evaluate-sequence multiply -format '%@ %[fx:round(mean * w * h)]' info: 2>/dev/null
 }
 lower=$(e2e_region 0 $((E2E_HEIGHT * 55 / 100)) "$E2E_WIDTH" $((E2E_HEIGHT * 30 / 100)))
 e2e_press p
 e2e_wait_state paused 10
 e2e_shot still.ppm
-read -r box still_pixels <<<"$(white_in still.ppm "$lower")"
+read -r box still_pixels <<<"$(red_in still.ppm "$lower")"
 # The box grown by a quarter of the ball each way, in screen coordinates.
 ball=$(awk -v box="$box" -v area="$lower" 'BEGIN {
   split(box, b, /[x+]/); split(area, a, /[x+]/); m = int((b[1] > b[2] ? b[1] : b[2]) / 4) + 2
   printf "%dx%d+%d+%d\n", b[1] + 2 * m, b[2] + 2 * m, a[3] + b[3] - m, a[4] + b[4] - m }')
 ((still_pixels >= 40)) && [[ $box =~ ^([0-9]+)x([0-9]+) ]] &&
   ((BASH_REMATCH[1] <= E2E_WIDTH / 10 && BASH_REMATCH[2] <= E2E_HEIGHT / 10)) ||
-  e2e_fail "no ball on the bat in the paused picture: $still_pixels white pixels in $box of $lower"
+  e2e_fail "no ball on the bat in the paused picture: $still_pixels red pixels in $box of $lower"
 e2e_press p
 e2e_wait_state playing 10
 e2e_click
 e2e_shot flight.ppm
-read -r _ flight_pixels <<<"$(white_in flight.ppm "$ball")"
+read -r _ flight_pixels <<<"$(red_in flight.ppm "$ball")"
 ((flight_pixels * 4 < still_pixels)) ||
-  e2e_fail "after the focus losses the left button did not launch the ball: $flight_pixels of its $still_pixels white pixels are still on the bat ($ball)"
+  e2e_fail "after the focus losses the left button did not launch the ball: $flight_pixels of its $still_pixels red pixels are still on the bat ($ball)"
 
 e2e_quit_with_escape
 [[ $exit_code -eq 0 ]] || e2e_fail "expected exit code 0 after Escape, got $exit_code; stderr: $(cat stderr.txt)"
 e2e_note "$cycles focus losses: paused and drawn again each time, resumed with P; resident memory" \
   "${rss[0]} kB after the first, median ${early} kB early and ${late} kB late; all: ${rss[*]};" \
-  "the ball's $still_pixels white pixels on the bat at $ball, $flight_pixels there once launched"
+  "the ball's $still_pixels red pixels on the bat at $ball, $flight_pixels there once launched"
