@@ -361,20 +361,25 @@ Canvas bat() {
 
 // --- the overlays ---------------------------------------------------------------------------
 
-const Color kHudFill = rgb(255, 240, 150);
+const Color kHudFill = rgb(255, 248, 200);
+const Color kHudFillLow = rgb(255, 214, 110);
 const Color kHudEdge = rgb(26, 22, 8);
 
-// One cell of lettering in the HUD style: pale yellow with a dark rim on black.
+// One cell of lettering in the HUD style: bold pale yellow strokes in a dark rim on black. The
+// HUD is blended over the scene, usually as texel times texel plus scene times scene: the rim
+// and the black then darken what lies behind to its square, and only bright, thick strokes
+// stay light enough to read over pale stone once the texture is shrunk to a dozen pixels.
 void hudText(Canvas& c, const Font& font, const std::string& text, int x, int y, int w, int h, float size) {
-    const Mask fill = font.text(text, size, w, h);
-    stamp(c, fill.grown(std::max(1.0f, size / 14)), x, y, [](int, int) { return kHudEdge; });
-    stamp(c, fill, x, y, [&](int, int py) { return mix(kHudFill, rgb(255, 190, 60), static_cast<float>(py) / h); });
+    const Mask glyphs = font.text(text, size, w, h);
+    const Mask fill = glyphs.grown(size / 32);
+    stamp(c, glyphs.grown(size / 32 + std::max(1.0f, size / 14)), x, y, [](int, int) { return kHudEdge; });
+    stamp(c, fill, x, y, [&](int, int py) { return mix(kHudFill, kHudFillLow, static_cast<float>(py) / h); });
 }
 
 Canvas digits(const Font& font) {
     // Drawn at the shape of ten 16 x 15 cells, four times over, then fitted into 512 x 64.
     Canvas c(640, 60);
-    for (int d = 0; d < 10; ++d) hudText(c, font, std::string(1, static_cast<char>('0' + d)), d * 64, 0, 64, 60, 62);
+    for (int d = 0; d < 10; ++d) hudText(c, font, std::string(1, static_cast<char>('0' + d)), d * 64, 0, 64, 60, 68);
     return resized(c, 512, 64);
 }
 
@@ -420,11 +425,13 @@ Canvas life() {
 }
 
 Canvas paused(const Font& font) {
+    // White letters in a dark rim: over the pale pool the rim darkens the water to its square
+    // and the letters stay white (see hudText).
     Canvas c(256, 96);
     const Mask text = font.text("PAUSED", 64, 256, 96, 1.05f);
-    stamp(c, text.grown(6), 0, 0, [](int, int) { return rgb(20, 40, 90); });
-    stamp(c, text.grown(3), 0, 0, [](int, int) { return rgb(70, 130, 230); });
-    stamp(c, text, 0, 0, [](int, int y) { return mix(rgb(255, 255, 255), rgb(190, 220, 255), y / 96.0f); });
+    stamp(c, text.grown(7), 0, 0, [](int, int) { return rgb(8, 14, 40); });
+    stamp(c, text.grown(4), 0, 0, [](int, int) { return rgb(20, 40, 96); });
+    stamp(c, text.grown(1), 0, 0, [](int, int y) { return mix(rgb(255, 255, 255), rgb(226, 236, 255), y / 96.0f); });
     return resized(c, 256, 64);
 }
 
