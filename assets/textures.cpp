@@ -435,17 +435,22 @@ Canvas paused(const Font& font) {
     return resized(c, 256, 64);
 }
 
-// The title: gold letters with a navy rim on pure black, which is keyed away; no texel of the
-// lettering is pure black.
+// The title: gold letters with a navy rim on pure black, which is keyed away, and under it in
+// white how to start; no texel of the lettering is pure black.
 Canvas logo(const Font& font) {
     Canvas c(1024, 120);
-    const Mask text = font.text("Tidra Zandor", 118, 1024, 120, 1.12f);
-    stamp(c, text.grown(7), 4, 4, [](int, int) { return rgb(8, 10, 24); });  // shadow
-    stamp(c, text.grown(5), 0, 0, [](int, int) { return rgb(18, 30, 86); });
-    stamp(c, text, 0, 0, [](int, int y) {
-        const float t = y / 120.0f;
+    const Mask title = font.text("Tidra Zandor", 84, 1024, 84, 1.12f);
+    stamp(c, title.grown(6), 3, 3, [](int, int) { return rgb(8, 10, 24); });  // shadow
+    stamp(c, title.grown(4), 0, 0, [](int, int) { return rgb(18, 30, 86); });
+    stamp(c, title, 0, 0, [](int, int y) {
+        const float t = y / 84.0f;
         return t < 0.5f ? mix(rgb(255, 246, 190), rgb(255, 204, 70), t * 2) : mix(rgb(255, 170, 40), rgb(230, 100, 30), (t - 0.5f) * 2);
     });
+    const int hintTop = 80;
+    const Mask hint = font.text("Space or click to play", 32, 1024, 120 - hintTop, 1.04f);
+    stamp(c, hint.grown(4), 2, hintTop + 2, [](int, int) { return rgb(8, 10, 24); });
+    stamp(c, hint.grown(3), 0, hintTop, [](int, int) { return rgb(18, 30, 86); });
+    stamp(c, hint, 0, hintTop, [](int, int y) { return mix(rgb(255, 255, 255), rgb(200, 224, 255), y / 40.0f); });
     Canvas fitted = resized(c, 1024, 128);
     // Whatever came out non-black stays visible: lift any texel that rounds to pure black but
     // carries lettering to the darkest visible navy, and make the rest exactly black.
