@@ -111,7 +111,9 @@ endif()
 
 # Each package's licence and changelog, where Debian looks for them.
 foreach(component programs data)
-  install(FILES ${ZANDOR_PACKAGING_DIR}/copyright ${packaging_out}/changelog.Debian.gz
+  install(FILES ${ZANDOR_PACKAGING_DIR}/copyright
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/\${zandor_doc_${component}} COMPONENT ${component})
+  install(FILES ${packaging_out}/changelog.Debian.gz RENAME \${zandor_changelog}
           DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/\${zandor_doc_${component}} COMPONENT ${component})
 endforeach()
 foreach(component_package programs:zandor data:zandor-data)

@@ -29,12 +29,15 @@ elseif(zandor_layout STREQUAL fhs)
 else()
   message(FATAL_ERROR "ZANDOR_INSTALL_LAYOUT is \"${zandor_layout}\": expected debian or fhs")
 endif()
-# Each Debian package has its own documents; elsewhere the one program has one folder.
+# Each Debian package has its own documents, and the changelog of a package with a revision
+# of its own is changelog.Debian; elsewhere the one program has one folder and a changelog.
 set(zandor_doc_programs zandor)
 if(zandor_layout STREQUAL debian)
   set(zandor_doc_data zandor-data)
+  set(zandor_changelog changelog.Debian.gz)
 else()
   set(zandor_doc_data zandor)
+  set(zandor_changelog changelog.gz)
 endif()
 
 # The launchers find the programs and the data relative to themselves, so the tree can move.

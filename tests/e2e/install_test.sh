@@ -26,16 +26,16 @@ done
 for path in games lib/games share/games share/lintian share/zandor/zandor; do
   [[ ! -e $prefix/$path ]] || e2e_fail "a ~/.local install has $path, which belongs to other layouts"
 done
-for file in copyright changelog.Debian.gz; do
+for file in copyright changelog.gz; do
   [[ -s $prefix/share/doc/zandor/$file ]] || e2e_fail "no share/doc/zandor/$file"
 done
-zcat "$prefix/share/doc/zandor/changelog.Debian.gz" | head -1 | grep -q "^zandor (" ||
+zcat "$prefix/share/doc/zandor/changelog.gz" | head -1 | grep -q "^zandor (" ||
   e2e_fail "the changelog does not start with an entry of zandor"
 # The prefix /usr gets Debian's games layout, as the Debian packages have it.
 DESTDIR=$work/usr-root cmake --install "$build" --prefix /usr >"$work/install-usr.log" 2>&1 ||
   e2e_fail "install into /usr failed: $(tail -5 "$work/install-usr.log")"
 for file in games/zandor games/zandorconfig lib/games/zandor/zandor lib/games/zandor/zandor-message \
-    share/games/zandor/models/Arena.x share/doc/zandor-data/copyright; do
+    share/games/zandor/models/Arena.x share/doc/zandor-data/copyright share/doc/zandor/changelog.Debian.gz; do
   [[ -e $work/usr-root/usr/$file ]] || e2e_fail "an install into /usr lacks /usr/$file"
 done
 grep -qx 'Exec=/usr/games/zandor' "$work/usr-root/usr/share/applications/zandor.desktop" ||

@@ -81,7 +81,7 @@ rpm_paths=$(rpm -qlp "$rpm_file")
 for path in /usr/bin/zandor /usr/bin/zandorconfig /usr/libexec/zandor/zandor /usr/libexec/zandor/zandorconfig \
     /usr/libexec/zandor/zandor-message /usr/share/zandor/models/Arena.x /usr/share/zandor/textures/DIRT.bmp \
     /usr/share/applications/zandor.desktop /usr/share/metainfo/zandor.metainfo.xml \
-    /usr/share/man/man6/zandor.6.gz /usr/share/doc/zandor/copyright; do
+    /usr/share/man/man6/zandor.6.gz /usr/share/doc/zandor/copyright /usr/share/doc/zandor/changelog.gz; do
   grep -qxF "$path" <<<"$rpm_paths" || e2e_fail "the RPM lacks $path"
 done
 misplaced=$(grep '^/usr/games\|^/usr/share/games\|^/usr/share/lintian' <<<"$rpm_paths" || true)
