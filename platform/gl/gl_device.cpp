@@ -122,7 +122,7 @@ HRESULT GlDevice::initialise(const D3DPRESENT_PARAMETERS& requested) noexcept {
     std::string failure;
     context_ = createCoreContext(window_, failure);
     if (!context_) {
-        std::fprintf(stderr, "Direct3D device: %s\n", failure.c_str());
+        std::fprintf(stderr, "Direct3D 8 is not available: %s\n", failure.c_str());
         return D3DERR_NOTAVAILABLE;
     }
     glGenVertexArrays(1, &vertexArray_);

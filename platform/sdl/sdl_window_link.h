@@ -6,8 +6,9 @@
 
 struct SDL_Window;
 
-// The SDL window of a window made by CreateWindowExA, or null for any other handle. Every such
-// window is created with SDL_WINDOW_OPENGL, so the device can make its context on it. Focus and
+// The SDL window of a window made by CreateWindowExA, or null for any other handle. Such a
+// window is created with SDL_WINDOW_OPENGL, so the device can make its context on it, unless
+// the display has no OpenGL: then it has no such flag, and a context cannot be made on it. Focus and
 // minimised state are read from the SDL window's flags, whether the program is in front from
 // GetForegroundWindow.
 SDL_Window* sdlWindowFromHwnd(HWND window) noexcept;

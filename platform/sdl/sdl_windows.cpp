@@ -191,13 +191,23 @@ HWND createRecord(const CREATESTRUCTA& cs, const std::shared_ptr<SdlWindowClass>
     return handle;
 }
 
+// A window needs no OpenGL: where the display has none (an X server without GLX, no libGL),
+// windows are made without it, and the device or the dialog that wants it says why it failed.
+bool openGlRefused = false;  // video thread only
+
 SDL_Window* createSdlWindow(const CREATESTRUCTA& cs) {
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    Uint32 flags = SDL_WINDOW_HIDDEN;
     if (cs.style & WS_THICKFRAME) flags |= SDL_WINDOW_RESIZABLE;
     if ((cs.style & WS_CAPTION) != WS_CAPTION && (cs.style & WS_POPUP)) flags |= SDL_WINDOW_BORDERLESS;
     const int x = cs.x == CW_USEDEFAULT ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : cs.x;
     const int y = cs.y == CW_USEDEFAULT || cs.x == CW_USEDEFAULT ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : cs.y;
-    SDL_Window* sdl = SDL_CreateWindow(cs.lpszName ? cs.lpszName : "", x, y, cs.cx, cs.cy, flags);
+    const char* title = cs.lpszName ? cs.lpszName : "";
+    if (!openGlRefused) {
+        if (SDL_Window* sdl = SDL_CreateWindow(title, x, y, cs.cx, cs.cy, flags | SDL_WINDOW_OPENGL)) return sdl;
+        std::fprintf(stderr, "CreateWindowExA: windows are made without OpenGL: %s\n", SDL_GetError());
+        openGlRefused = true;
+    }
+    SDL_Window* sdl = SDL_CreateWindow(title, x, y, cs.cx, cs.cy, flags);
     if (!sdl) std::fprintf(stderr, "CreateWindowExA: %s\n", SDL_GetError());
     return sdl;
 }

@@ -1,8 +1,8 @@
 // What the dialog manager and the other parts of the desktop layer build on: the layer's
 // windows, their SDL events and the event pump. Stable: add to it, do not change it.
 //
-// Every top-level window made by CreateWindowExA is an SDL window with SDL_WINDOW_OPENGL,
-// hidden until ShowWindow; sdlWindowFromHwnd (sdl_window_link.h) gives it. A WS_CHILD window
+// Every top-level window made by CreateWindowExA is an SDL window with SDL_WINDOW_OPENGL
+// (without it where the display has no OpenGL), hidden until ShowWindow; sdlWindowFromHwnd (sdl_window_link.h) gives it. A WS_CHILD window
 // is the layer's own record only (no SDL window): parent, control id (the hMenu value), text,
 // style, enable state and window procedure. SendMessageA calls a window's procedure
 // synchronously on its own thread; EnableWindow sends WM_ENABLE; SetFocus sends

@@ -9,12 +9,27 @@
 #   dead_display        DISPLAY names a display that is not there: the same
 #   launcher_no_display the installed game's command on a first start without a display: the
 #                       config tool's failure ends the start with its code, and no game follows
+#   no_glx              an X server without GLX: the windows are made without OpenGL, the game
+#                       shows "Failed to obtain pointer to D3D Interface." and ends with 0 after
+#                       it, the config tool ends with 0 at once; both say why on stderr
+#   no_driver           an OpenGL driver that cannot be loaded (LIBGL_DRIVERS_PATH leads
+#                       nowhere): the same
+if [[ $1 == no_glx ]]; then
+  command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
+  exec {display_fd}<> <(:)
+  xvfb_log=$(mktemp)
+  Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -extension GLX -nolisten tcp -noreset >"$xvfb_log" 2>&1 &
+  server=$!
+  read -r -t 10 -u "$display_fd" number || { echo "FAIL: Xvfb did not start: $(cat "$xvfb_log")" >&2; exit 1; }
+  export DISPLAY=:$number
+fi
 source "$(dirname "$0")/lib.sh"
 case_name=$1
 zandor=$2
 zandorconfig=$3
 build=$4
 e2e_workdir "$(dirname "$zandor")"
+[[ -n ${server:-} ]] && trap 'e2e_cleanup; kill "$server" 2>/dev/null; rm -f "$xvfb_log"' EXIT
 e2e_settings
 
 # Runs program $1 with the environment changes in the rest of the arguments (for env) and
@@ -30,6 +45,18 @@ expect_refusal() {
     e2e_fail "$(basename "$program") did not say why it ended; stderr: $(cat stderr.txt)"
   ! grep -qE '^(Fatal Error!|Tidra Zandor Config): ' stderr.txt ||
     e2e_fail "$(basename "$program") went on to a box with nothing to show it on: $(cat stderr.txt)"
+}
+
+# Without OpenGL: the game's box and the config tool's quiet end, each with the reason.
+expect_no_opengl() {
+  e2e_expect_box "$zandor" "Fatal Error!" "Failed to obtain pointer to D3D Interface."
+  grep -q "^Direct3D 8 is not available: " stderr.txt || e2e_fail "the game did not say why: $(cat stderr.txt)"
+  rm d3d.ini
+  e2e_start "$zandorconfig"
+  e2e_wait_exit 10
+  ((exit_code == 0)) || e2e_fail "zandorconfig ended with $exit_code; stderr: $(cat stderr.txt)"
+  grep -q "^Direct3D 8 is not available: " stderr.txt || e2e_fail "zandorconfig did not say why: $(cat stderr.txt)"
+  [[ ! -e d3d.ini ]] || e2e_fail "zandorconfig wrote d3d.ini"
 }
 
 unused_display() {
@@ -62,6 +89,14 @@ case "$case_name" in
       XDG_DATA_HOME="$work/data"
     [[ -d data/zandor && ! -e data/zandor/d3d.ini ]] || e2e_fail "the start made no player's folder, or wrote a d3d.ini"
     ;;
+  no_glx)
+    xdpyinfo | grep -q '^ *GLX$' && e2e_fail "the server started with -extension GLX still offers GLX"
+    expect_no_opengl
+    ;;
+  no_driver)
+    export LIBGL_DRIVERS_PATH=/nonexistent
+    expect_no_opengl
+    ;;
   *) e2e_fail "unknown case $case_name" ;;
 esac
-e2e_note "$case_name: $(grep -F "No display" stderr.txt)"
+e2e_note "$case_name: $(grep -E "^(No display|Direct3D 8 is not available)" stderr.txt)"
