@@ -26,7 +26,7 @@ else()
   # Without them no dialog can be shown: the entry points say they are not supported.
   message(WARNING "Dear ImGui, its SDL2 and OpenGL 3 backend sources (libimgui-dev) or "
                   "libepoxy are missing: this build's config tool cannot show its dialog")
-  set(dialog_left_out "sdl_dialog(_draw|_window)?\\.cpp$")
+  set(dialog_left_out "sdl_dialog(_draw|_font|_window)?\\.cpp$")
 endif()
 # The layer's sources are every sdl_*.cpp; one of the two dialog implementations stays out.
 get_target_property(sources platform_sdl SOURCES)

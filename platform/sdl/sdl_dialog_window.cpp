@@ -2,6 +2,7 @@
 #include "platform/sdl/sdl_dialog_window.h"
 
 #include "platform/sdl/sdl_dialog_draw.h"
+#include "platform/sdl/sdl_dialog_font.h"
 #include "platform/sdl/sdl_window_link.h"
 #include "platform/sdl/sdl_windows.h"
 
@@ -128,18 +129,21 @@ void SdlDialogWindow::buildFont(float scale) {
     layout_.fontSize = std::round(kFontPixels * scale);
     ImFont* font = nullptr;
     for (const char* file : kFontFiles) {
-        if (FILE* f = std::fopen(file, "rb")) {
-            std::fclose(f);
-            font = io.Fonts->AddFontFromFileTTF(file, layout_.fontSize);
-            if (font) break;
-        }
+        SdlFontFile bytes;
+        if (!readFontFile(file, bytes)) continue;
+        // The atlas takes the bytes over.
+        font = io.Fonts->AddFontFromMemoryTTF(bytes.data, bytes.size, layout_.fontSize);
+        if (font) break;
     }
-    if (!font) {
-        ImFontConfig config;
-        config.SizePixels = layout_.fontSize;
-        font = io.Fonts->AddFontDefault(&config);
+    ImFontConfig fallback;
+    fallback.SizePixels = layout_.fontSize;
+    if (!font) font = io.Fonts->AddFontDefault(&fallback);
+    // A file that starts as a font but cannot be rasterised: the built-in font after all.
+    if (!io.Fonts->Build()) {
+        io.Fonts->Clear();
+        font = io.Fonts->AddFontDefault(&fallback);
+        io.Fonts->Build();
     }
-    io.Fonts->Build();
     layout_.font = font;
     // Base units as Windows takes them from a font: the average width of the 52 letters,
     // rounded, and the font's height.
