@@ -88,6 +88,12 @@ misplaced=$(grep '^/usr/games\|^/usr/share/games\|^/usr/share/lintian' <<<"$rpm_
 [[ -z $misplaced ]] || e2e_fail "the RPM holds Debian's places: $misplaced"
 grep -qx 'Exec=/usr/bin/zandor' <(rpm2cpio "$rpm_file" | cpio -i --quiet --to-stdout ./usr/share/applications/zandor.desktop) ||
   e2e_fail "the RPM's entry does not start /usr/bin/zandor"
+# Its %changelog is the game's changelog, entry by entry.
+rpm_changelog=$(rpm -qp --changelog "$rpm_file")
+[[ $(head -1 <<<"$rpm_changelog") =~ ^\*\ [A-Z][a-z]{2}\ [A-Z][a-z]{2}\ [0-9]{1,2}\ [0-9]{4}\ .*\ -\ ${version}$ ]] ||
+  e2e_fail "the RPM's changelog does not open with an entry of $version: $(head -1 <<<"$rpm_changelog")"
+[[ $(grep -c '^- ' <<<"$rpm_changelog") -eq $(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/zandor/changelog.Debian.gz | zcat | grep -c '^  \* ') ]] ||
+  e2e_fail "the RPM's changelog holds other items than the Debian one: $rpm_changelog"
 cat >rpmlint.toml <<'EOF'
 CompressExtension = "gz"
 ValidLicenses = ["MIT"]
