@@ -1,8 +1,11 @@
-// A probe for whole-process benchmarks of the real game: preloaded into it (LD_PRELOAD), it
-// stands in front of SDL_GL_SwapWindow and writes the wall-clock time of every presented frame,
-// in nanoseconds since the epoch, one a line, to the file named by ZANDOR_FRAME_LOG. The game
-// itself is not changed; without the variable the probe only passes the call on.
+// A probe for whole-process benchmarks of a game: preloaded into it (LD_PRELOAD), it stands in
+// front of SDL_GL_SwapWindow (SDL 2, our game) and SDL_GL_SwapBuffers (SDL 1.2, the games it
+// is measured beside) and writes the wall-clock time of every presented frame, in nanoseconds
+// since the epoch, one a line, to the file named by ZANDOR_FRAME_LOG, followed by the KiB the
+// process holds from malloc at that moment. The game itself is not
+// changed; without the variable the probe only passes the call on.
 #include <dlfcn.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +14,7 @@
 namespace {
 
 using SwapWindow = void (*)(void*);
+using SwapBuffers = void (*)();
 
 std::FILE* frameLog() {
     static std::FILE* log = [] {
@@ -22,14 +26,25 @@ std::FILE* frameLog() {
     return log;
 }
 
+void noteFrame() {
+    if (std::FILE* log = frameLog()) {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        std::fprintf(log, "%lld %zu\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
+                     mallinfo2().uordblks / 1024);
+    }
+}
+
 }  // namespace
 
 extern "C" void SDL_GL_SwapWindow(void* window) {
     static const auto next = reinterpret_cast<SwapWindow>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
     if (next) next(window);
-    if (std::FILE* log = frameLog()) {
-        timespec now{};
-        clock_gettime(CLOCK_REALTIME, &now);
-        std::fprintf(log, "%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
-    }
+    noteFrame();
+}
+
+extern "C" void SDL_GL_SwapBuffers() {
+    static const auto next = reinterpret_cast<SwapBuffers>(dlsym(RTLD_NEXT, "SDL_GL_SwapBuffers"));
+    if (next) next();
+    noteFrame();
 }

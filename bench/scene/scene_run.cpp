@@ -13,7 +13,8 @@
 //
 // Lines written: first_present_unix_ms (wall clock when the first frame was presented),
 // frames, seconds (from the first to the last frame), cpu_seconds (the process's, over the
-// same frames), peak_rss_kib.
+// same frames), peak_rss_kib, heap_kib (the bytes the process holds from malloc at the end,
+// the game's and the libraries' together; -1 where the C library does not say).
 #include <windows.h>
 
 #include <chrono>
@@ -31,6 +32,7 @@
 #ifdef _WIN32
 #include <psapi.h>
 #else
+#include <malloc.h>
 #include <sys/resource.h>
 #endif
 
@@ -66,6 +68,14 @@ long peakResidentKib() {
     while (std::getline(status, line))
         if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
     return -1;
+#endif
+}
+
+long heapKib() {
+#if defined(_WIN32) || !defined(__GLIBC__)
+    return -1;
+#else
+    return static_cast<long>(mallinfo2().uordblks / 1024);
 #endif
 }
 
@@ -179,7 +189,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
         out << "frames " << framesDrawn - firstFrame << '\n'
             << "seconds " << elapsed.count() << '\n'
             << "cpu_seconds " << cpuSeconds() - cpuStart << '\n'
-            << "peak_rss_kib " << peakResidentKib() << '\n';
+            << "peak_rss_kib " << peakResidentKib() << '\n'
+            << "heap_kib " << heapKib() << '\n';
     }
     runShutdown();
     return running ? 0 : 1;
