@@ -1,8 +1,8 @@
 // IDirect3DDevice8 on OpenGL 3.3 core: one full-screen device on a desktop-layer window.
 //
 // The device renders into an off-screen back buffer of the requested mode's size and presents
-// it scaled, aspect kept, into the window, which covers its display; the monitor's mode never
-// changes. Its methods live in one file per concern: gl_device.cpp (creation, queries),
+// it scaled into the window, which covers its display, at 4:3 with black bars whatever the
+// mode's shape; the monitor's mode never changes. Its methods live in one file per concern: gl_device.cpp (creation, queries),
 // gl_state.cpp (states, transforms, lights), gl_draw.cpp (streams and draws),
 // gl_textures.cpp, gl_surfaces.cpp, gl_buffers.cpp (resources), gl_present.cpp (clear,
 // present, loss and reset, readback).
