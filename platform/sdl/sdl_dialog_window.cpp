@@ -3,8 +3,10 @@
 
 #include "platform/sdl/sdl_dialog_draw.h"
 #include "platform/sdl/sdl_dialog_font.h"
+#include "platform/sdl/sdl_dialog_scale.h"
 #include "platform/sdl/sdl_window_link.h"
 #include "platform/sdl/sdl_windows.h"
+#include "platform/sdl/sdl_x_desktop.h"
 
 #include <SDL.h>
 #include <imgui.h>
@@ -14,7 +16,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace platform_sdl {
@@ -28,17 +32,18 @@ constexpr const char* kFontFiles[] = {
     "/usr/share/fonts/dejavu/DejaVuSans.ttf",
 };
 
-// The screen's scale against 96 dpi, in quarter steps. Where the display reports no DPI (as
-// under Xvfb), its height decides: 1080 rows and less are 1, a 2160-row screen is 2.
-float screenScale(int display) {
+// The scale the desktop sets for the screen the dialog goes on.
+float screenScale(SDL_Window* window, int display) {
+    const std::string resources = xResources(window);
+    SdlScaleSources sources;
+    sources.resources = resources;
+    sources.gdkScale = std::getenv("GDK_SCALE");
+    sources.qtScaleFactor = std::getenv("QT_SCALE_FACTOR");
     float vdpi = 0;
-    float scale = 1.0f;
+    if (SDL_GetDisplayDPI(display, nullptr, nullptr, &vdpi) == 0) sources.physicalDpi = vdpi;
     SDL_Rect bounds{};
-    if (SDL_GetDisplayDPI(display, nullptr, nullptr, &vdpi) == 0 && vdpi > 0)
-        scale = vdpi / 96.0f;
-    else if (SDL_GetDisplayBounds(display, &bounds) == 0 && bounds.h > 0)
-        scale = static_cast<float>(bounds.h) / 1080.0f;
-    return std::clamp(std::round(scale * 4.0f) / 4.0f, 1.0f, 4.0f);
+    if (SDL_GetDisplayBounds(display, &bounds) == 0) sources.screenHeight = bounds.h;
+    return dialogScale(sources);
 }
 
 std::optional<dialog::DialogKey> dialogKey(const SDL_KeyboardEvent& key) {
@@ -163,7 +168,7 @@ void SdlDialogWindow::placeWindow() {
     const int display = std::max(0, SDL_GetWindowDisplayIndex(owner ? owner : window_));
     SDL_Rect usable{0, 0, 1024, 768};
     SDL_GetDisplayUsableBounds(display, &usable);
-    float scale = screenScale(display);
+    float scale = screenScale(window_, display);
     for (;;) {
         buildFont(scale);
         const RECT r = dialog::dialogUnitsToPixels(shape.x, shape.y, shape.cx, shape.cy, layout_.units);

@@ -1,6 +1,6 @@
 // The window of a modal dialog on SDL: the layer's top-level window for the dialog, with a GL
 // context and a Dear ImGui context of its own, laid out from the template in pixels of the
-// dialog font at the screen's scale.
+// dialog font at the desktop's scale.
 #pragma once
 
 #include "platform/dialog/dialog_manager.h"

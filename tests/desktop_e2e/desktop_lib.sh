@@ -10,6 +10,7 @@ desktop_server() {
   exec {fd}<> <(:)
   Xvfb -displayfd "$fd" "$@" -nolisten tcp -noreset >/dev/null 2>&1 &
   desktop_server_pid=$!
+  disown "$desktop_server_pid"
   trap 'kill $desktop_server_pid 2>/dev/null || true' EXIT
   read -r -t 10 -u "$fd" number || { echo "FAIL: Xvfb $* did not start" >&2; exit 1; }
   export DISPLAY=":$number"
