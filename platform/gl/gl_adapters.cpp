@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 #include <tuple>
 
 namespace platform_gl {
@@ -107,6 +108,50 @@ std::vector<D3DDISPLAYMODE> offeredModes(const D3DDISPLAYMODE& desktop,
                             }),
                 modes.end());
     return modes;
+}
+
+namespace {
+
+std::string formatName(D3DFORMAT format) {
+    switch (format) {
+    case D3DFMT_A8R8G8B8: return "A8R8G8B8";
+    case D3DFMT_X8R8G8B8: return "X8R8G8B8";
+    case D3DFMT_R5G6B5: return "R5G6B5";
+    case D3DFMT_X1R5G5B5: return "X1R5G5B5";
+    default: return "format " + std::to_string(format);
+    }
+}
+
+// "a", "a and b", "a, b and c".
+std::string listed(const std::vector<std::string>& items) {
+    std::string out;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) out += i + 1 == items.size() ? " and " : ", ";
+        out += items[i];
+    }
+    return out;
+}
+
+void addOnce(std::vector<std::string>& items, const std::string& item) {
+    if (std::find(items.begin(), items.end(), item) == items.end()) items.push_back(item);
+}
+
+}  // namespace
+
+std::string describeMode(UINT width, UINT height, UINT refreshRate, D3DFORMAT format) {
+    const std::string rate = refreshRate ? "at " + std::to_string(refreshRate) + " Hz" : "at any rate";
+    return std::to_string(width) + " x " + std::to_string(height) + " " + rate + " in " + formatName(format);
+}
+
+std::string describeModes(const GlAdapter& adapter) {
+    std::vector<std::string> sizes, rates, formats;
+    for (const D3DDISPLAYMODE& mode : adapter.modes) {
+        addOnce(sizes, std::to_string(mode.Width) + " x " + std::to_string(mode.Height));
+        // A display that does not know its rate (Xvfb) says 0.
+        if (mode.RefreshRate) addOnce(rates, std::to_string(mode.RefreshRate) + " Hz");
+        addOnce(formats, formatName(mode.Format));
+    }
+    return listed(sizes) + (rates.empty() ? "" : ", at " + listed(rates)) + ", in " + listed(formats);
 }
 
 std::shared_ptr<GlSystem> GlSystem::open(std::string& failure) noexcept {

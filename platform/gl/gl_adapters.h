@@ -66,4 +66,10 @@ private:
 std::vector<D3DDISPLAYMODE> offeredModes(const D3DDISPLAYMODE& desktop,
                                          const std::vector<D3DFORMAT>& formats);
 
+// A mode as a person reads it, "1024 x 768 at 60 Hz in X8R8G8B8" (no rate: "at any rate").
+std::string describeMode(UINT width, UINT height, UINT refreshRate, D3DFORMAT format);
+// An adapter's modes in one line: the sizes, then the rates (those the display knows) and the
+// formats they come in.
+std::string describeModes(const GlAdapter& adapter);
+
 }  // namespace platform_gl

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <new>
+#include <string>
 
 namespace platform_gl {
 
@@ -96,9 +97,30 @@ HRESULT GlDevice::checkParameters(const D3DPRESENT_PARAMETERS& p) const noexcept
     if (interval != D3DPRESENT_INTERVAL_DEFAULT && !(interval & caps_.PresentationIntervals))
         return D3DERR_INVALIDCALL;
     if (!system_->offersMode(adapter_, p.BackBufferWidth, p.BackBufferHeight, p.BackBufferFormat,
-                             p.FullScreen_RefreshRateInHz))
+                             p.FullScreen_RefreshRateInHz)) {
+        reportModeNotOffered(p);
         return D3DERR_INVALIDCALL;
+    }
     return D3D_OK;
+}
+
+// A settings file from another screen asks for a mode this one does not have; the box only
+// says that the device failed, so the terminal says which mode and what there is instead.
+void GlDevice::reportModeNotOffered(const D3DPRESENT_PARAMETERS& p) const noexcept {
+    try {
+        const std::string line = "Direct3D 8 is not available: the full-screen mode asked for, " +
+                                 describeMode(p.BackBufferWidth, p.BackBufferHeight, p.FullScreen_RefreshRateInHz,
+                                              p.BackBufferFormat) +
+                                 ", is not offered on adapter " + std::to_string(adapter_) + "; it offers " +
+                                 describeModes(*system_->adapter(adapter_));
+        // A program tries each kind of vertex processing with the same mode: one line will do.
+        static std::string lastLine;
+        if (line == lastLine) return;
+        lastLine = line;
+        std::fprintf(stderr, "%s\n", line.c_str());
+    } catch (...) {
+        std::fprintf(stderr, "Direct3D 8 is not available: the full-screen mode asked for is not offered\n");
+    }
 }
 
 void GlDevice::placeWindow() noexcept {

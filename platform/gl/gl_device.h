@@ -195,6 +195,7 @@ private:
     // The parameters with their defaults filled in (buffer count, window, windowed size).
     D3DPRESENT_PARAMETERS completed(const D3DPRESENT_PARAMETERS& parameters) const noexcept;
     HRESULT checkParameters(const D3DPRESENT_PARAMETERS& parameters) const noexcept;
+    void reportModeNotOffered(const D3DPRESENT_PARAMETERS& parameters) const noexcept;
     void placeWindow() noexcept;
 
     // gl_state.cpp

@@ -14,6 +14,8 @@
 #                       it, the config tool ends with 0 at once; both say why on stderr
 #   no_driver           an OpenGL driver that cannot be loaded (LIBGL_DRIVERS_PATH leads
 #                       nowhere): the same
+#   mode_not_offered    a d3d.ini from a bigger screen: "Create D3D Device Failed.", and stderr
+#                       names the mode asked for and the modes the screen offers
 if [[ $1 == no_glx ]]; then
   command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
   exec {display_fd}<> <(:)
@@ -96,6 +98,17 @@ case "$case_name" in
   no_driver)
     export LIBGL_DRIVERS_PATH=/nonexistent
     expect_no_opengl
+    ;;
+  mode_not_offered)
+    e2e_settings 2=4096 3=3072
+    e2e_expect_box "$zandor" "Fatal Error!" "Create D3D Device Failed."
+    e2e_screen_geometry
+    # Once, though the game asks for the device with each kind of vertex processing.
+    [[ $(grep -c "^Direct3D 8 is not available: " stderr.txt) -eq 1 ]] ||
+      e2e_fail "the device's failure was not reported once: $(cat stderr.txt)"
+    reported=$(grep "^Direct3D 8 is not available: " stderr.txt)
+    [[ $reported == "Direct3D 8 is not available: the full-screen mode asked for, 4096 x 3072 at any rate in X8R8G8B8, is not offered on adapter 0; it offers 640 x 480, "*" and $screen_w x $screen_h"* ]] ||
+      e2e_fail "the mode and the screen's modes were not named: $(cat stderr.txt)"
     ;;
   *) e2e_fail "unknown case $case_name" ;;
 esac

@@ -91,4 +91,34 @@ TEST(GlAdapters, ALongRendererGivesWayToTheDisplaysName) {
     EXPECT_EQ(adapters[1].description.substr(0, 3), "rrr");
 }
 
+// What the terminal says when a saved mode is not offered: the mode, then the adapter's modes.
+struct ModeTextRow {
+    const char* name;
+    D3DDISPLAYMODE desktop;
+    std::vector<D3DFORMAT> formats;
+    std::string text;
+};
+
+const ModeTextRow kModeTextRows[] = {
+    {"a display without a known rate names none", {800, 600, 0, D3DFMT_X8R8G8B8}, {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5},
+     "640 x 480 and 800 x 600, in X8R8G8B8 and R5G6B5"},
+    {"a rate the display knows is named", {1024, 768, 60, D3DFMT_X8R8G8B8}, {D3DFMT_X8R8G8B8},
+     "640 x 480, 800 x 600 and 1024 x 768, at 60 Hz, in X8R8G8B8"},
+    {"the desktop's own size among the common ones", {1000, 700, 75, D3DFMT_X8R8G8B8}, {D3DFMT_X8R8G8B8},
+     "640 x 480, 800 x 600 and 1000 x 700, at 75 Hz, in X8R8G8B8"},
+};
+
+TEST(GlAdapters, TheOfferedModesInOneLine) {
+    for (const ModeTextRow& row : kModeTextRows) {
+        SCOPED_TRACE(row.name);
+        GlAdapter adapter;
+        adapter.modes = platform_gl::offeredModes(row.desktop, row.formats);
+        EXPECT_EQ(platform_gl::describeModes(adapter), row.text);
+    }
+    EXPECT_EQ(platform_gl::describeMode(1024, 768, 0, D3DFMT_X8R8G8B8), "1024 x 768 at any rate in X8R8G8B8");
+    EXPECT_EQ(platform_gl::describeMode(640, 480, 85, D3DFMT_X1R5G5B5), "640 x 480 at 85 Hz in X1R5G5B5");
+    EXPECT_EQ(platform_gl::describeMode(640, 480, 60, static_cast<D3DFORMAT>(77)), "640 x 480 at 60 Hz in format 77")
+        << "a format read from a damaged d3d.ini";
+}
+
 }  // namespace
