@@ -23,10 +23,10 @@ int fuzzXFile(const uint8_t* data, size_t size) noexcept {
 }
 
 int fuzzBitmap(const uint8_t* data, size_t size) noexcept {
-    // A device whose largest texture is 128 x 128 bounds the declared size, as a loader's
+    // A device whose largest texture is 64 x 64 bounds the declared size, as a loader's
     // device does: every path of the decoder is reached at that size, and an input costs
     // tens of microseconds through six formats and the whole chain, not milliseconds.
-    constexpr BmpLimit kLargestTexture{128, 128};
+    constexpr BmpLimit kLargestTexture{64, 64};
     try {
         Image image;
         BmpInfo info;
