@@ -1,5 +1,6 @@
-// Presentation of a mode smaller than the screen: scaled as large as fits at 4:3, black bars,
-// never flipped. Read at the screen's size, GetFrontBuffer returns what the window shows.
+// Presentation of a mode smaller than the screen: scaled as large as fits at 4:3 (a windowed
+// picture at its own shape), black bars, never flipped. Read at the screen's size,
+// GetFrontBuffer returns what the window shows.
 #include "tests/conformance/conformance.h"
 
 namespace conformance {
@@ -70,6 +71,33 @@ TEST_F(ScaledPresent, EveryModeIsShownAt4To3) {
                       {640, 508, 0xFF0000}, {640, 516, 0x0000FF}, {2, 989, 0x0000FF}, {1277, 989, 0x0000FF}},
                      2, row.name);
     }
+}
+
+// A windowed picture keeps its own shape: 640x360 in the 640x480 window has 60 rows of bar
+// above and below.
+class WindowedPresent : public DeviceTest {
+protected:
+    WindowedPresent() {
+        parameters_ = gameParameters(640, 360, D3DFMT_UNKNOWN);
+        parameters_.Windowed = TRUE;
+        parameters_.SwapEffect = D3DSWAPEFFECT_DISCARD;
+        parameters_.BackBufferCount = 1;
+        parameters_.FullScreen_PresentationInterval = D3DPRESENT_INTERVAL_DEFAULT;
+    }
+};
+
+TEST_F(WindowedPresent, KeepsThePicturesOwnShape) {
+    SKIP_WITHOUT_DEVICE();
+    if (currentImplementation() != Implementation::OpenGlDevice)
+        GTEST_SKIP() << "how a windowed picture of another size fills its window is our device's";
+    frame(0x000000FF, [&] {
+        ASSERT_EQ(device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE), D3D_OK);
+        drawUp(D3DPT_TRIANGLELIST, colourQuad(0, 0, 640, 180, 0.0f, 0xFFFF0000), kColourFvf);
+    });
+    expectProbes(Readback::frontBuffer(device_),
+                 {{320, 57, 0x000000}, {320, 422, 0x000000}, {2, 62, 0xFF0000}, {637, 62, 0xFF0000},
+                  {320, 237, 0xFF0000}, {320, 243, 0x0000FF}, {2, 417, 0x0000FF}, {637, 417, 0x0000FF}},
+                 2, "640x360 in a 640x480 window");
 }
 
 }  // namespace
