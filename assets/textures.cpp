@@ -277,14 +277,59 @@ Canvas floorTiles() {
     return c;
 }
 
+// How far (x, y) lies from the nearest border of its cell, in cell widths, on `cells` by
+// `cells` cells round jittered points tiling the square of side `size`: 0 on a border.
+float cellBorder(float x, float y, float size, int cells, uint32_t seed) {
+    const float cx = x / size * cells, cy = y / size * cells;
+    const int ix = static_cast<int>(std::floor(cx)), iy = static_cast<int>(std::floor(cy));
+    const auto point = [&](int gx, int gy, float& px, float& py) {
+        const int wx = (gx % cells + cells) % cells, wy = (gy % cells + cells) % cells;
+        px = gx + 0.15f + 0.7f * hash01(wx, wy, 0, seed);
+        py = gy + 0.15f + 0.7f * hash01(wx, wy, 1, seed);
+    };
+    float ax = 0, ay = 0, nearest = 1e9f;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            float px, py;
+            point(ix + dx, iy + dy, px, py);
+            const float d = (cx - px) * (cx - px) + (cy - py) * (cy - py);
+            if (d < nearest) {
+                nearest = d;
+                ax = px;
+                ay = py;
+            }
+        }
+    // The border with each other point is the line half-way between it and the nearest.
+    float border = 1e9f;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            float bx, by;
+            point(ix + dx, iy + dy, bx, by);
+            const float ex = bx - ax, ey = by - ay, length = std::sqrt(ex * ex + ey * ey);
+            if (length < 1e-4f) continue;
+            border = std::min(border, ((ax + bx) * 0.5f - cx) * ex / length + ((ay + by) * 0.5f - cy) * ey / length);
+        }
+    return border;
+}
+
+// The water, one texture on every 10-unit quad of the rippling mesh. With the sky reflected
+// (WATER1) the reflection shows the waves. Without it (WATER2) the light cannot: the mesh's
+// normals barely change its lighting, which stays at full. What shows the waves there is the
+// texture riding the moving vertices, so WATER2 carries a coarse net of bright caustic lines,
+// three cells to a quad and a few pixels on screen, which the ripples visibly bend and shift.
 Canvas water(bool reflective) {
     return paint(256, 256, [reflective](float x, float y) {
         const float ripple = fbm(x / 32, y / 32, 8, 4, 171);
-        const float caustic = 1 - std::fabs(fbm(x / 20, y / 20, 13, 3, 172) * 2 - 1);
-        const float glint = smooth(0.82f, 0.95f, caustic);
-        Color deep = reflective ? rgb(70, 120, 150) : rgb(40, 110, 150);
-        Color shallow = reflective ? rgb(120, 170, 190) : rgb(90, 170, 196);
-        return mix(mix(deep, shallow, ripple), rgb(210, 240, 250), glint * 0.5f);
+        Color deep = reflective ? rgb(70, 120, 150) : rgb(34, 96, 140);
+        Color shallow = reflective ? rgb(120, 170, 190) : rgb(70, 146, 180);
+        const Color light = rgb(210, 240, 250);
+        if (reflective) {
+            const float caustic = 1 - std::fabs(fbm(x / 20, y / 20, 13, 3, 172) * 2 - 1);
+            return mix(mix(deep, shallow, ripple), light, smooth(0.82f, 0.95f, caustic) * 0.5f);
+        }
+        const float border = cellBorder(x, y, 256, 3, 173);
+        const float strength = 0.55f + 0.45f * fbm(x / 64, y / 64, 4, 2, 174);
+        return mix(mix(deep, shallow, ripple), light, (1 - smooth(0.02f, 0.09f, border)) * strength);
     });
 }
 

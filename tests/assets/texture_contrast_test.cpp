@@ -1,5 +1,6 @@
 // What the player must tell apart in the generated textures: the ball against the pool as the
-// game blends the water over the floor, and the title banner's two lines of lettering.
+// game blends the water over the floor and the waves on water without
+// reflections.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -114,6 +115,30 @@ TEST_F(GeneratedTexels, TheBallStandsOutFromThePoolUnderEveryBlend) {
                     << ", " << ball.b << ") against the pool (" << c.pool.r << ", " << c.pool.g << ", " << c.pool.b << ")";
         }
     }
+}
+
+TEST_F(GeneratedTexels, TheWaterWithoutReflectionsKeepsAPatternAtTheSizeItIsDrawn) {
+    // Without the sky's reflection only the texture shows the waves, riding the moving mesh:
+    // each 10-unit quad carries the whole texture and covers some 16 pixels near the bat. Shrunk
+    // to that size the texture must keep lines and patches the waves can bend, not average out
+    // to one flat colour.
+    UINT w = 0, h = 0;
+    const std::vector<Rgb> t = texels("textures/WATER2.bmp", w, h);
+    ASSERT_EQ(w % 16, 0u);
+    ASSERT_EQ(h % 16, 0u);
+    const UINT bw = w / 16, bh = h / 16;
+    std::vector<double> light;
+    for (UINT by = 0; by < 16; ++by)
+        for (UINT bx = 0; bx < 16; ++bx) {
+            double sum = 0;
+            for (UINT y = by * bh; y < (by + 1) * bh; ++y)
+                for (UINT x = bx * bw; x < (bx + 1) * bw; ++x) sum += lab(t[y * w + x]).l;
+            light.push_back(sum / (bw * bh));
+        }
+    double mean = 0, spread = 0;
+    for (double l : light) mean += l / light.size();
+    for (double l : light) spread += (l - mean) * (l - mean) / light.size();
+    EXPECT_GT(std::sqrt(spread), 6.5) << "lightness spread across the shrunk texture, mean " << mean;
 }
 
 }  // namespace
