@@ -1,6 +1,6 @@
 // What the player must tell apart in the generated textures: the ball against the pool as the
-// game blends the water over the floor and the waves on water without
-// reflections.
+// game blends the water over the floor, the waves on water without reflections, and the title
+// banner's two lines of lettering.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -139,6 +139,38 @@ TEST_F(GeneratedTexels, TheWaterWithoutReflectionsKeepsAPatternAtTheSizeItIsDraw
     for (double l : light) mean += l / light.size();
     for (double l : light) spread += (l - mean) * (l - mean) / light.size();
     EXPECT_GT(std::sqrt(spread), 6.5) << "lightness spread across the shrunk texture, mean " << mean;
+}
+
+TEST_F(GeneratedTexels, TheBannerHasALineUnderTheTitle) {
+    // The title and, under it, the smaller line that says how to start, each a band of rows
+    // with lettering between rows of the keyed black.
+    UINT w = 0, h = 0;
+    const std::vector<Rgb> t = texels("textures/LOGO.bmp", w, h);
+    struct Band {
+        UINT top, bottom, left, right;
+    };
+    std::vector<Band> bands;
+    bool inside = false;
+    for (UINT y = 0; y < h; ++y) {
+        UINT left = w, right = 0;
+        for (UINT x = 0; x < w; ++x) {
+            const Rgb& c = t[y * w + x];
+            if (c.r + c.g + c.b > 0) left = std::min(left, x), right = std::max(right, x);
+        }
+        if (left > right) {
+            inside = false;
+            continue;
+        }
+        if (!inside) bands.push_back({y, y, left, right});
+        inside = true;
+        Band& b = bands.back();
+        b = {b.top, y, std::min(b.left, left), std::max(b.right, right)};
+    }
+    ASSERT_EQ(bands.size(), 2u) << "the title and one line under it";
+    const UINT titleHeight = bands[0].bottom - bands[0].top, lineHeight = bands[1].bottom - bands[1].top;
+    EXPECT_LT(lineHeight, titleHeight) << "the line is smaller than the title";
+    EXPECT_GT(lineHeight, h / 6) << "the line is large enough to read on a 64-pixel banner";
+    EXPECT_GT(bands[1].right - bands[1].left, w / 4) << "the line runs across a good part of the banner";
 }
 
 }  // namespace
