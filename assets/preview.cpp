@@ -221,6 +221,8 @@ int main(int argc, char** argv) {
     ok = ok && writePng(out + "/orbit_open_end.png", render(scene, lookAt({320, 250, 1160}, {320, 0, 470}, 60, 640), true));
     ok = ok && writePng(out + "/orbit_side.png", render(scene, lookAt({1270, 250, 210}, {320, -95, 210}, 60, 640), true));
     ok = ok && writePng(out + "/orbit_far_end.png", render(scene, lookAt({320, 470, -1590}, {320, 0, 240}, 60, 640), true));
+    // The orbit where it passes over the pavilion: circling phase 9000, the swing's sine 0.2.
+    ok = ok && writePng(out + "/orbit_past_pavilion.png", render(scene, lookAt({320, 206, -560}, {320, 174, -465}, 60, 640), true));
     if (!ok) {
         std::fprintf(stderr, "zandor-assets-preview: cannot write the pictures\n");
         return 1;
