@@ -3,6 +3,7 @@
 
 #include "platform/sdl/sdl_dialog_draw.h"
 #include "platform/sdl/sdl_dialog_font.h"
+#include "platform/sdl/sdl_dialog_frame.h"
 #include "platform/sdl/sdl_dialog_scale.h"
 #include "platform/sdl/sdl_window_link.h"
 #include "platform/sdl/sdl_windows.h"
@@ -109,6 +110,7 @@ private:
     bool createContext();
     void styleImGui();
     void handle(const SDL_Event& event);
+    void keepSize(int width, int height);
     void drainMessages();
     void frame();
     int focusedListRows() const;
@@ -125,6 +127,8 @@ private:
     SdlDialogDrawState drawState_;
     std::vector<SDL_Event> events_;
     int width_ = 0, height_ = 0;
+    static constexpr int kSizeRestores = 8;
+    int sizeRestores_ = 0;
 };
 
 void SdlDialogWindow::buildFont(float scale) {
@@ -161,7 +165,9 @@ void SdlDialogWindow::buildFont(float scale) {
 
 // Size from the template's dialog units; position as the template says, from the owner's
 // origin, or in the middle of the screen with DS_CENTER, kept on the screen. A screen too
-// small for the dialog gets a smaller scale.
+// small for the dialog gets a smaller scale. The window manager is told which of its frame's
+// buttons and actions the style has; without a thick frame the size is fixed already (SDL's
+// size hints of a window that is not resizable).
 void SdlDialogWindow::placeWindow() {
     const dialog::TemplateDescription& shape = session_.model.description();
     SDL_Window* owner = session_.owner ? sdlWindowFromHwnd(session_.owner) : nullptr;
@@ -190,6 +196,7 @@ void SdlDialogWindow::placeWindow() {
     SDL_SetWindowSize(window_, width_, height_);
     SDL_SetWindowPosition(window_, x, y);
     SDL_SetWindowTitle(window_, shape.title.c_str());
+    xSetMotifHints(window_, dialogFrameHints(shape.style));
 }
 
 bool SdlDialogWindow::createContext() {
@@ -281,6 +288,19 @@ void SdlDialogWindow::handle(const SDL_Event& event) {
     if (event.type == SDL_KEYDOWN && event.key.windowID == SDL_GetWindowID(window_))
         if (const std::optional<dialog::DialogKey> key = dialogKey(event.key))
             manager_.key(session_, *key, focusedListRows());
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_RESIZED &&
+        event.window.windowID == SDL_GetWindowID(window_))
+        keepSize(event.window.data1, event.window.data2);
+}
+
+// Some window managers resize a window on request whatever its size hints say (icewm does
+// for _NET_MOVERESIZE_WINDOW); a dialog without a thick frame takes its size back. A few
+// times only, so that a manager insisting on its own size is not fought for ever.
+void SdlDialogWindow::keepSize(int width, int height) {
+    if (session_.model.description().style & WS_THICKFRAME) return;
+    if ((width == width_ && height == height_) || sizeRestores_ >= kSizeRestores) return;
+    ++sizeRestores_;
+    SDL_SetWindowSize(window_, width_, height_);
 }
 
 // Messages posted to the thread go on while the dialog is up, as in any modal loop; the
