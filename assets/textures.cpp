@@ -484,15 +484,15 @@ Canvas paused(const Font& font) {
 // white how to start; no texel of the lettering is pure black.
 Canvas logo(const Font& font) {
     Canvas c(1024, 120);
-    const Mask title = font.text("Tidra Zandor", 84, 1024, 84, 1.12f);
+    const Mask title = font.text("Tidra Zandor", 88, 1024, 88, 1.3f);
     stamp(c, title.grown(6), 3, 3, [](int, int) { return rgb(8, 10, 24); });  // shadow
     stamp(c, title.grown(4), 0, 0, [](int, int) { return rgb(18, 30, 86); });
     stamp(c, title, 0, 0, [](int, int y) {
-        const float t = y / 84.0f;
+        const float t = y / 88.0f;
         return t < 0.5f ? mix(rgb(255, 246, 190), rgb(255, 204, 70), t * 2) : mix(rgb(255, 170, 40), rgb(230, 100, 30), (t - 0.5f) * 2);
     });
-    const int hintTop = 80;
-    const Mask hint = font.text("Space or click to play", 32, 1024, 120 - hintTop, 1.04f);
+    const int hintTop = 82;
+    const Mask hint = font.text("Space or click to play", 30, 1024, 120 - hintTop, 1.1f);
     stamp(c, hint.grown(4), 2, hintTop + 2, [](int, int) { return rgb(8, 10, 24); });
     stamp(c, hint.grown(3), 0, hintTop, [](int, int) { return rgb(18, 30, 86); });
     stamp(c, hint, 0, hintTop, [](int, int y) { return mix(rgb(255, 255, 255), rgb(200, 224, 255), y / 40.0f); });
