@@ -33,9 +33,9 @@ const AdapterRow kAdapterRows[] = {
       display(2, "DP-2", 0, 1080, 1920, 1080)},
      {{0, kRenderer + " on HDMI-1"}, {1, kRenderer + " on DP-1"}, {2, kRenderer + " on DP-2"}}},
     {"two monitors of one model are told apart by size and place",
-     {display(0, "DELL U2415", 0, 0, 1920, 1200), display(1, "DELL U2415", 1920, 0, 1920, 1200)},
-     {{0, kRenderer + " on DELL U2415 (1920 x 1200 at 0, 0)"},
-      {1, kRenderer + " on DELL U2415 (1920 x 1200 at 1920, 0)"}}},
+     {display(0, "Studio 24", 0, 0, 1920, 1200), display(1, "Studio 24", 1920, 0, 1920, 1200)},
+     {{0, kRenderer + " on Studio 24 (1920 x 1200 at 0, 0)"},
+      {1, kRenderer + " on Studio 24 (1920 x 1200 at 1920, 0)"}}},
     {"a second X screen, which starts at 0, 0 too, is left out",
      {display(0, "screen", 0, 0, 1280, 1024), display(1, "screen", 0, 0, 1024, 768)},
      {{0, kRenderer + " on screen"}}},
@@ -83,9 +83,9 @@ TEST(GlAdapters, EachAdapterKeepsItsDisplaysDesktopMode) {
 TEST(GlAdapters, ALongRendererGivesWayToTheDisplaysName) {
     const std::string renderer(600, 'r');
     const std::vector<GlAdapter> adapters = platform_gl::adaptersFor(
-        renderer, {display(0, "DELL U2415", 0, 0, 1920, 1200), display(1, "DELL U2415", 1920, 0, 1920, 1200)});
+        renderer, {display(0, "Studio 24", 0, 0, 1920, 1200), display(1, "Studio 24", 1920, 0, 1920, 1200)});
     ASSERT_EQ(adapters.size(), 2u);
-    const std::string place = " on DELL U2415 (1920 x 1200 at 1920, 0)";
+    const std::string place = " on Studio 24 (1920 x 1200 at 1920, 0)";
     EXPECT_EQ(adapters[1].description.size(), size_t(MAX_DEVICE_IDENTIFIER_STRING - 1));
     EXPECT_EQ(adapters[1].description.substr(adapters[1].description.size() - place.size()), place);
     EXPECT_EQ(adapters[1].description.substr(0, 3), "rrr");
