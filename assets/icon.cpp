@@ -45,14 +45,17 @@ Rgba sample(float x, float y) {
         out = {0.10f * shade, 0.45f * shade, 0.78f * shade, 1};
         if (wr > 0.93f) out = {0.06f, 0.16f, 0.32f, 1};  // the pool's edge
     }
-    // The ball, lit from the upper left like the ball in play: white with a red band.
+    // The ball, lit from the upper left like the ball in play: red with a white band edged in
+    // navy.
     const float bx = (x - 0.5f) / 0.3f, by = (y - 0.46f) / 0.3f, r2 = bx * bx + by * by;
     if (r2 < 1) {
         const float nz = std::sqrt(1 - r2);
         const float light = clamp01(0.25f + 0.75f * (-0.4f * bx - 0.5f * by + 0.77f * nz));
-        const bool band = std::fabs(by) < 0.16f;
-        const float k = 0.35f + 0.75f * light, highlight = smooth(0.9f, 0.99f, light);
-        Rgba ball = band ? Rgba{0.86f * k, 0.16f * k, 0.16f * k, 1} : Rgba{0.94f * k, 0.94f * k, 0.96f * k, 1};
+        const float across = std::fabs(by);
+        const float k = 0.45f + 0.7f * light, highlight = smooth(0.9f, 0.99f, light);
+        Rgba ball = across < 0.25f   ? Rgba{0.97f * (0.92f + 0.1f * light), 0.97f * (0.92f + 0.1f * light), 0.98f * (0.92f + 0.1f * light), 1}
+                    : across < 0.31f ? Rgba{0.09f, 0.11f, 0.27f, 1}
+                                     : Rgba{0.85f * k, 0.12f * k, 0.13f * k, 1};
         ball = {ball.r + (1 - ball.r) * highlight, ball.g + (1 - ball.g) * highlight, ball.b + (1 - ball.b) * highlight, 1};
         if (r2 > 0.86f) ball = {0.10f, 0.09f, 0.04f, 1};  // dark rim, as on the HUD's balls
         out = over(ball, out);
