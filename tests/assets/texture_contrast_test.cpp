@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr double kPi = 3.14159265358979;
+
 struct Rgb {
     double r, g, b;  // 0 to 1
 };
@@ -71,9 +73,8 @@ protected:
     Rgb ballSeenFrom(const std::string& file, double elevation) {
         UINT w = 0, h = 0;
         const std::vector<Rgb> t = texels(file, w, h);
-        const double pi = 3.14159265358979;
         return weightedMean(t, [&](size_t i) {
-            const double theta = pi * (static_cast<double>(i / w) + 0.5) / h, phi = 2 * pi * (static_cast<double>(i % w) + 0.5) / w;
+            const double theta = kPi * (static_cast<double>(i / w) + 0.5) / h, phi = 2 * kPi * (static_cast<double>(i % w) + 0.5) / w;
             const double facing = std::cos(theta) * std::sin(elevation) + std::sin(theta) * std::sin(phi) * std::cos(elevation);
             return std::sin(theta) * std::max(0.0, facing);
         });
@@ -93,7 +94,7 @@ protected:
 
 TEST_F(GeneratedTexels, TheBallStandsOutFromThePoolUnderEveryBlend) {
     // In flight the ball is a dozen pixels across, its texture averaged to one colour, seen
-    // from 25 to 60 degrees above by the four cameras. The pool round it is the water drawn
+    // from 30 to 80 degrees above by the four cameras. The pool round it is the water drawn
     // over the tiled floor: with both colour blends the device offers, water times water plus
     // floor times floor; without them the water alone.
     const Rgb floor = mean("textures/FLOOR.bmp");
@@ -101,8 +102,8 @@ TEST_F(GeneratedTexels, TheBallStandsOutFromThePoolUnderEveryBlend) {
         return Rgb{std::min(1.0, w.r * w.r + f.r * f.r), std::min(1.0, w.g * w.g + f.g * f.g),
                    std::min(1.0, w.b * w.b + f.b * f.b)};
     };
-    for (const double degrees : {25.0, 60.0}) {
-        const Rgb ball = ballSeenFrom("textures/BALL.bmp", degrees * 3.14159265358979 / 180);
+    for (const double degrees : {30.0, 55.0, 80.0}) {
+        const Rgb ball = ballSeenFrom("textures/BALL.bmp", degrees * kPi / 180);
         for (const char* water : {"textures/WATER1.bmp", "textures/WATER2.bmp"}) {
             const Rgb w = mean(water);
             const struct {
