@@ -111,6 +111,11 @@ bool mouseCaptured() noexcept;
 // would end it. Called once SDL's X11 driver is up, so that it replaces SDL's, which passes
 // errors on to Xlib's.
 void installXErrorHandler() noexcept;
+// The socket of the X connection that SDL reads for `window`'s events, or -1 where SDL video
+// is not on X11.
+int xConnectionOf(SDL_Window* window) noexcept;
+// Waits up to `milliseconds` for the X server to send something on that socket.
+void waitForXInput(int connection, int milliseconds) noexcept;
 
 // MessageBoxA's box as a dialog of the layer's own dialog manager: the button pressed, or 0
 // when the dialog could not be shown.

@@ -11,6 +11,7 @@
 #include "platform/sdl/sdl_internal.h"
 #include "platform/sdl/sdl_keyboard.h"
 #include "platform/sdl/sdl_mouse.h"
+#include "platform/sdl/sdl_window_link.h"
 
 namespace platform_sdl {
 namespace {
@@ -25,6 +26,7 @@ const HWND kThreadMessagesOnly = reinterpret_cast<HWND>(-1);
 const HWND kBroadcast = reinterpret_cast<HWND>(0xffff);
 constexpr int kWaitSliceMilliseconds = 10;
 constexpr int kVideoWaitSliceMilliseconds = 4;
+constexpr int kServerWaitSliceMilliseconds = 50;  // how late a message from another thread may be
 
 bool isDescendantOf(HWND window, HWND ancestor) {
     for (HWND w = window; w; w = parentWindow(w))
@@ -294,10 +296,21 @@ void pumpEvents() noexcept {
     }
 }
 
+// The X connection SDL reads events from, found through the first window that has one; -1
+// until then, or where SDL video is not on X11.
+int serverConnection() {
+    static int connection = -1;
+    if (connection >= 0) return connection;
+    for (HWND top : topLevelWindows())
+        if ((connection = xConnectionOf(sdlWindowFromHwnd(top))) >= 0) break;
+    return connection;
+}
+
 // SDL's own wait is not used: while SDL_WaitEventTimeout waits, each event it reads sends a
 // wake-up over a second X connection to the newest window, and that request can reach the
 // server after the window is gone (a box just dismissed), which is a BadWindow error. The
-// video thread reads the server between short waits on its own queue instead.
+// video thread waits for the X server's socket itself, in slices, so that messages from other
+// threads are seen too; without an X connection it looks at SDL's events every few ms.
 void waitForEvents(int milliseconds) noexcept {
     const auto queue = currentQueue();
     const bool video = onVideoThread();
@@ -312,9 +325,19 @@ void waitForEvents(int milliseconds) noexcept {
         }
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline) return;
-        const auto slice = video ? std::min<std::chrono::steady_clock::duration>(
-                                       deadline - now, std::chrono::milliseconds(kVideoWaitSliceMilliseconds))
-                                 : deadline - now;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now) +
+                          std::chrono::milliseconds(1);
+        const int connection = video ? serverConnection() : -1;
+        if (connection >= 0) {
+            {
+                const std::lock_guard lock(queue->mutex);
+                if (pending()) return;
+            }
+            waitForXInput(connection, static_cast<int>(std::min<std::chrono::milliseconds::rep>(
+                                          left.count(), kServerWaitSliceMilliseconds)));
+            continue;
+        }
+        const auto slice = video ? std::min(left, std::chrono::milliseconds(kVideoWaitSliceMilliseconds)) : left;
         std::unique_lock lock(queue->mutex);
         if (queue->wake.wait_for(lock, slice, pending)) return;
     }

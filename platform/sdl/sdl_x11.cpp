@@ -1,6 +1,11 @@
-// X errors: each is written to stderr and the program goes on, never ends through Xlib's exit.
+// The X server itself: its errors written down and survived, never Xlib's exit; the wait for
+// its events on SDL's connection.
+#include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <poll.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/sdl/sdl_internal.h"
@@ -24,5 +29,18 @@ int reportXError(Display* display, XErrorEvent* error) {
 }  // namespace
 
 void installXErrorHandler() noexcept { XSetErrorHandler(&reportXError); }
+
+int xConnectionOf(SDL_Window* window) noexcept {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
+    return ConnectionNumber(info.info.x11.display);
+}
+
+void waitForXInput(int connection, int milliseconds) noexcept {
+    pollfd readable{connection, POLLIN, 0};
+    while (poll(&readable, 1, milliseconds) < 0 && errno == EINTR) {
+    }
+}
 
 }  // namespace platform_sdl
