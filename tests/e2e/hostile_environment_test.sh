@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The programs where they cannot draw: each case takes away something the desktop or the
-# driver gives, and the program must say so and end, never run unseen or die silently.
+# driver gives, and the program must say so and end, never run unseen unasked or die silently.
 #
 #   hostile_environment_test.sh CASE ZANDOR ZANDORCONFIG BUILD_DIRECTORY
 #
 #   no_display          no DISPLAY, no WAYLAND_DISPLAY: both end at once, non-zero, the reason
 #                       on stderr
 #   dead_display        DISPLAY names a display that is not there: the same
+#   offscreen_asked     no display, but SDL_VIDEODRIVER=offscreen: the game runs unseen as asked
+#                       and gets as far as its box
 #   launcher_no_display the installed game's command on a first start without a display: the
 #                       config tool's failure ends the start with its code, and no game follows
 #   no_glx              an X server without GLX: the windows are made without OpenGL, the game
@@ -83,6 +85,19 @@ case "$case_name" in
       expect_refusal "$program" -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY="$dead"
     done
     ;;
+  offscreen_asked)
+    rm d3d.ini
+    e2e_start env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen "$zandor"
+    for _ in $(seq 100); do
+      grep -q "^Fatal Error!: " stderr.txt && break
+      e2e_running || break
+      sleep 0.1
+    done
+    grep -qx "Fatal Error!: Please run Tidra Zandor Config first." stderr.txt ||
+      e2e_fail "the game did not get to its box on the driver asked for; stderr: $(cat stderr.txt)"
+    ! grep -q "No display" stderr.txt || e2e_fail "the driver asked for was refused: $(cat stderr.txt)"
+    note="the game ran on the driver asked for and got as far as its box"
+    ;;
   launcher_no_display)
     no_display_reason="DISPLAY is not set, WAYLAND_DISPLAY is not set"
     e2e_install "$build"
@@ -112,4 +127,4 @@ case "$case_name" in
     ;;
   *) e2e_fail "unknown case $case_name" ;;
 esac
-e2e_note "$case_name: $(grep -E "^(No display|Direct3D 8 is not available)" stderr.txt)"
+e2e_note "$case_name: ${note:-$(grep -E "^(No display|Direct3D 8 is not available)" stderr.txt)}"
