@@ -14,8 +14,6 @@ namespace {
 using namespace detail;
 
 // ERROR_RESOURCE_NAME_NOT_FOUND and ERROR_INVALID_WINDOW_HANDLE, which the API headers leave out.
-constexpr DWORD kResourceNameNotFound = 1814;
-constexpr DWORD kInvalidWindowHandle = 1400;
 
 // Dialogs and their controls are windows of the registry that log nothing, as the system's
 // own windows would not.
@@ -136,7 +134,7 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND 
                                  ? dec(static_cast<long long>(reinterpret_cast<ULONG_PTR>(lpTemplateName)))
                                  : str(lpTemplateName),
                              hwndName(hWndParent), lpDialogFunc ? "proc" : "null", dec(dwInitParam)});
-    setLastErrorQuietly(fake::kResourceNameNotFound);
+    setLastErrorQuietly(ERROR_RESOURCE_NAME_NOT_FOUND);
     return -1;
 }
 
@@ -173,7 +171,7 @@ BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult) noexcept {
         return FALSE;
     }
     if (fake::manager().end(hDlg, nResult)) return TRUE;
-    setLastErrorQuietly(fake::kInvalidWindowHandle);
+    setLastErrorQuietly(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
 }
 

@@ -38,9 +38,8 @@ bool matchesWindow(HWND filter, HWND target) {
 // A filter naming a window that does not exist (any more) makes the call fail, even with a
 // quit pending: a loop peeking for its own destroyed window never sees WM_QUIT.
 bool isWindowFilter(HWND filter) {
-    constexpr DWORD kErrorInvalidWindowHandle = 1400;
     if (!filter || filter == reinterpret_cast<HWND>(-1) || detail::findWindow(filter)) return true;
-    detail::setLastErrorQuietly(kErrorInvalidWindowHandle);
+    detail::setLastErrorQuietly(ERROR_INVALID_WINDOW_HANDLE);
     return false;
 }
 
@@ -117,7 +116,7 @@ BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) noex
         return FALSE;
     }
     if (hWnd && !findWindow(hWnd)) {
-        setLastErrorQuietly(1400);  // ERROR_INVALID_WINDOW_HANDLE
+        setLastErrorQuietly(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     fake::queue().posted.push_back({hWnd, Msg, wParam, lParam});

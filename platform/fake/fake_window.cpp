@@ -9,14 +9,6 @@
 namespace fake {
 namespace {
 
-// Win32 error codes the double sets that the platform headers do not declare.
-constexpr DWORD kErrorInvalidWindowHandle = 1400;
-constexpr DWORD kErrorTlwWithWsChild = 1406;
-constexpr DWORD kErrorControlIdNotFound = 1421;
-constexpr DWORD kErrorClassHasWindows = 1412;
-constexpr DWORD kErrorModNotFound = 126;
-constexpr DWORD kErrorResourceNameNotFound = 1814;
-
 // Handle values the double hands out. Windows are numbered from 1 and their handle is
 // derived from the number, so a stale handle still prints as the window it was.
 constexpr std::uintptr_t kWindowBase = 0x10000;
@@ -248,7 +240,7 @@ BOOL WINAPI UnregisterClassA(LPCSTR lpClassName, HINSTANCE hInstance) noexcept {
     if (!found) return fake::failWith(ERROR_CANNOT_FIND_WND_CLASS);
     const std::string key = fake::lowered(found->name);
     for (const auto& [handle, window] : state().windows)
-        if (fake::lowered(window.className) == key) return fake::failWith(fake::kErrorClassHasWindows);
+        if (fake::lowered(window.className) == key) return fake::failWith(ERROR_CLASS_HAS_WINDOWS);
     state().classes.erase(key);
     state().atoms.erase(key);
     return TRUE;
@@ -286,11 +278,11 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
         return nullptr;
     }
     if (child && !hWndParent) {
-        fake::failWith(fake::kErrorTlwWithWsChild);
+        fake::failWith(ERROR_TLW_WITH_WSCHILD);
         return nullptr;
     }
     if (hWndParent && !findWindow(hWndParent)) {
-        fake::failWith(fake::kErrorInvalidWindowHandle);
+        fake::failWith(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
     // CW_USEDEFAULT places the window at the origin at 640x480.
@@ -313,7 +305,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
 BOOL WINAPI DestroyWindow(HWND hWnd) noexcept {
     const HRESULT result = call("DestroyWindow", {hwndName(hWnd)});
     if (FAILED(result)) return fake::failWith(static_cast<DWORD>(result) & 0xFFFF);
-    if (!findWindow(hWnd)) return fake::failWith(fake::kErrorInvalidWindowHandle);
+    if (!findWindow(hWnd)) return fake::failWith(ERROR_INVALID_WINDOW_HANDLE);
     destroyWindowTree(hWnd);
     return TRUE;
 }
@@ -321,7 +313,7 @@ BOOL WINAPI DestroyWindow(HWND hWnd) noexcept {
 BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) noexcept {
     call("ShowWindow", {hwndName(hWnd), dec(nCmdShow)});
     Window* w = findWindow(hWnd);
-    if (!w) return fake::failWith(fake::kErrorInvalidWindowHandle);
+    if (!w) return fake::failWith(ERROR_INVALID_WINDOW_HANDLE);
     const BOOL wasVisible = w->visible ? TRUE : FALSE;
     w->visible = nCmdShow != SW_HIDE;
     return wasVisible;
@@ -330,7 +322,7 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) noexcept {
 BOOL WINAPI UpdateWindow(HWND hWnd) noexcept {
     const HRESULT result = call("UpdateWindow", {hwndName(hWnd)});
     if (FAILED(result)) return fake::failWith(static_cast<DWORD>(result) & 0xFFFF);
-    return findWindow(hWnd) ? TRUE : fake::failWith(fake::kErrorInvalidWindowHandle);
+    return findWindow(hWnd) ? TRUE : fake::failWith(ERROR_INVALID_WINDOW_HANDLE);
 }
 
 BOOL WINAPI IsWindow(HWND hWnd) noexcept {
@@ -357,7 +349,7 @@ HWND WINAPI SetFocus(HWND hWnd) noexcept {
         return nullptr;
     }
     if (hWnd && !findWindow(hWnd)) {
-        fake::failWith(fake::kErrorInvalidWindowHandle);
+        fake::failWith(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
     const HWND previous = state().focus;
@@ -374,7 +366,7 @@ BOOL WINAPI SetWindowTextA(HWND hWnd, LPCSTR lpString) noexcept {
     const HRESULT result = call("SetWindowTextA", {hwndName(hWnd), str(lpString)});
     if (FAILED(result)) return fake::failWith(static_cast<DWORD>(result) & 0xFFFF);
     Window* w = findWindow(hWnd);
-    if (!w) return fake::failWith(fake::kErrorInvalidWindowHandle);
+    if (!w) return fake::failWith(ERROR_INVALID_WINDOW_HANDLE);
     w->text = lpString ? lpString : "";
     return TRUE;
 }
@@ -382,7 +374,7 @@ BOOL WINAPI SetWindowTextA(HWND hWnd, LPCSTR lpString) noexcept {
 int WINAPI GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount) noexcept {
     call("GetWindowTextA", {hwndName(hWnd), dec(nMaxCount)});
     const Window* w = findWindow(hWnd);
-    if (!w) return fake::failWith(fake::kErrorInvalidWindowHandle);
+    if (!w) return fake::failWith(ERROR_INVALID_WINDOW_HANDLE);
     if (!lpString || nMaxCount <= 0) return 0;
     const std::size_t length = std::min(w->text.size(), static_cast<std::size_t>(nMaxCount - 1));
     std::memcpy(lpString, w->text.data(), length);
@@ -394,7 +386,7 @@ BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect) noexcept {
     const HRESULT result = call("GetClientRect", {hwndName(hWnd)});
     if (FAILED(result)) return fake::failWith(static_cast<DWORD>(result) & 0xFFFF);
     const Window* w = findWindow(hWnd);
-    if (!w) return fake::failWith(fake::kErrorInvalidWindowHandle);
+    if (!w) return fake::failWith(ERROR_INVALID_WINDOW_HANDLE);
     if (!lpRect) return fake::failWith(ERROR_INVALID_PARAMETER);
     *lpRect = RECT{0, 0, w->width, w->height};
     return TRUE;
@@ -409,18 +401,18 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 HWND WINAPI GetDlgItem(HWND hDlg, int nIDDlgItem) noexcept {
     call("GetDlgItem", {hwndName(hDlg), dec(nIDDlgItem)});
     if (!findWindow(hDlg)) {
-        fake::failWith(fake::kErrorInvalidWindowHandle);
+        fake::failWith(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
     const HWND child = childById(hDlg, nIDDlgItem);
-    if (!child) fake::failWith(fake::kErrorControlIdNotFound);
+    if (!child) fake::failWith(ERROR_CONTROL_ID_NOT_FOUND);
     return child;
 }
 
 BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable) noexcept {
     call("EnableWindow", {hwndName(hWnd), boolText(bEnable)});
     Window* w = findWindow(hWnd);
-    if (!w) return fake::failWith(fake::kErrorInvalidWindowHandle);
+    if (!w) return fake::failWith(ERROR_INVALID_WINDOW_HANDLE);
     const BOOL wasDisabled = w->enabled ? FALSE : TRUE;
     const bool enable = bEnable != FALSE;
     if (w->enabled != enable) {
@@ -479,7 +471,7 @@ void* systemResource(const char* function, HINSTANCE instance, LPCSTR name) {
         return nullptr;
     }
     if (instance || !name || !IS_INTRESOURCE(name)) {
-        fake::failWith(fake::kErrorResourceNameNotFound);
+        fake::failWith(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }
     return reinterpret_cast<void*>(fake::kSystemResourceBase + reinterpret_cast<std::uintptr_t>(name));
@@ -518,7 +510,7 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName) noexcept {
         return nullptr;
     }
     if (lpModuleName) {
-        fake::failWith(fake::kErrorModNotFound);
+        fake::failWith(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
     return reinterpret_cast<HMODULE>(fake::kModuleHandle);

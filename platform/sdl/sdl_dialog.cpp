@@ -60,7 +60,7 @@ using platform_sdl::manager;
 
 // Templates by name live in a module's resources, and programs on this platform carry none.
 INT_PTR WINAPI DialogBoxParamA(HINSTANCE, LPCSTR, HWND, DLGPROC, LPARAM) noexcept {
-    SetLastError(platform_sdl::kErrorResourceNameNotFound);
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return -1;
 }
 
@@ -83,7 +83,7 @@ INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE, LPCDLGTEMPLATEA dialogTemplate
 
 BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult) noexcept {
     if (manager().end(hDlg, nResult)) return TRUE;
-    SetLastError(platform_sdl::kErrorInvalidWindowHandle);
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
 }
 

@@ -16,12 +16,4 @@ T unsupported(const char* name, T failure) noexcept {
     return failure;
 }
 
-// Error codes the layer sets that the API headers do not declare (values as on Windows).
-constexpr DWORD kErrorInvalidWindowHandle = 1400;
-constexpr DWORD kErrorClassDoesNotExist = 1411;
-constexpr DWORD kErrorClassHasWindows = 1412;
-constexpr DWORD kErrorControlIdNotFound = 1421;
-constexpr DWORD kErrorResourceNameNotFound = 1814;
-constexpr DWORD kErrorDeviceNotConnected = 1167;
-
 }  // namespace platform_sdl

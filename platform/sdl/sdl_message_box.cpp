@@ -186,7 +186,7 @@ using namespace platform_sdl;
 int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) noexcept {
     try {
         if (hWnd && !IsWindow(hWnd)) {
-            SetLastError(kErrorInvalidWindowHandle);
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return 0;
         }
         const std::vector<Button> buttons = buttonsOf(uType);
@@ -227,7 +227,7 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) n
             shown = SDL_ShowMessageBox(&box, &pressed);
         if (shown != 0) {
             std::fprintf(stderr, "(the box could not be shown: %s)\n", SDL_GetError());
-            SetLastError(kErrorDeviceNotConnected);
+            SetLastError(ERROR_DEVICE_NOT_CONNECTED);
             return 0;
         }
         return pressed > 0 ? pressed : escape;

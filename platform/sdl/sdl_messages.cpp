@@ -65,7 +65,7 @@ LRESULT callProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         const std::lock_guard lock(windowsMutex());
         const SdlWindow* w = findWindow(window);
         if (!w) {
-            SetLastError(kErrorInvalidWindowHandle);
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return 0;
         }
         proc = w->proc;
@@ -117,7 +117,7 @@ bool takeMessage(SdlMessageQueue& queue, MSG& out, HWND window, UINT first, UINT
 
 bool validFilter(HWND window) {
     if (!window || window == kThreadMessagesOnly || IsWindow(window)) return true;
-    SetLastError(kErrorInvalidWindowHandle);
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return false;
 }
 
@@ -392,7 +392,7 @@ BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) noex
         }
         const auto queue = queueOfWindow(hWnd);
         if (!queue || !IsWindow(hWnd)) {
-            SetLastError(kErrorInvalidWindowHandle);
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return FALSE;
         }
         post(queue, makeMessage(hWnd, Msg, wParam, lParam), false);
@@ -407,7 +407,7 @@ LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) n
     try {
         const auto queue = queueOfWindow(hWnd);
         if (!queue) {
-            SetLastError(kErrorInvalidWindowHandle);
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return 0;
         }
         if (queue->thread == std::this_thread::get_id()) return callProcedure(hWnd, Msg, wParam, lParam);

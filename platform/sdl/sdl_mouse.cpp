@@ -97,7 +97,7 @@ int WINAPI ShowCursor(BOOL bShow) noexcept {
 
 BOOL WINAPI SetCursorPos(int X, int Y) noexcept {
     if (!videoReady() || !onVideoThread()) {
-        SetLastError(kErrorDeviceNotConnected);
+        SetLastError(ERROR_DEVICE_NOT_CONNECTED);
         return FALSE;
     }
     // A captured pointer is hidden and its motion is read raw; moving it only moves what
@@ -107,7 +107,7 @@ BOOL WINAPI SetCursorPos(int X, int Y) noexcept {
         return TRUE;
     }
     if (SDL_WarpMouseGlobal(X, Y) != 0) {
-        SetLastError(kErrorDeviceNotConnected);
+        SetLastError(ERROR_DEVICE_NOT_CONNECTED);
         return FALSE;
     }
     return TRUE;
@@ -119,7 +119,7 @@ BOOL WINAPI GetCursorPos(LPPOINT lpPoint) noexcept {
         return FALSE;
     }
     if (!videoReady() || !onVideoThread()) {
-        SetLastError(kErrorDeviceNotConnected);
+        SetLastError(ERROR_DEVICE_NOT_CONNECTED);
         return FALSE;
     }
     if (captured) {

@@ -40,14 +40,14 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName) noexcept {
 HICON WINAPI LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName) noexcept {
     if (!hInstance && IS_INTRESOURCE(lpIconName) && reinterpret_cast<ULONG_PTR>(lpIconName) == kIdiApplication)
         return reinterpret_cast<HICON>(&stock.applicationIcon);
-    SetLastError(kErrorResourceNameNotFound);
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return nullptr;
 }
 
 HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName) noexcept {
     if (!hInstance && IS_INTRESOURCE(lpCursorName) && reinterpret_cast<ULONG_PTR>(lpCursorName) == kIdcArrow)
         return reinterpret_cast<HCURSOR>(&stock.arrowCursor);
-    SetLastError(kErrorResourceNameNotFound);
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return nullptr;
 }
 

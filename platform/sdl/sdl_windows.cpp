@@ -18,7 +18,6 @@
 namespace platform_sdl {
 namespace {
 
-constexpr DWORD kErrorTopLevelWithChildStyle = 1406;
 constexpr int kDefaultWidth = 640;
 constexpr int kDefaultHeight = 480;
 constexpr int kFocusWaitMilliseconds = 600;  // SDL's X11 backend holds focus events 200 ms
@@ -286,7 +285,7 @@ BOOL setWindowStyle(HWND window, DWORD style) noexcept {
     const std::lock_guard lock(windowsMutex());
     SdlWindow* w = findWindow(window);
     if (!w) {
-        SetLastError(kErrorInvalidWindowHandle);
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     w->style = style & ~static_cast<DWORD>(WS_VISIBLE | WS_DISABLED | WS_MINIMIZE | WS_MAXIMIZE);
@@ -532,11 +531,11 @@ BOOL WINAPI UnregisterClassA(LPCSTR lpClassName, HINSTANCE) noexcept {
         Tables& t = tables();
         const auto it = t.classes.find(classKey(lpClassName));
         if (it == t.classes.end()) {
-            SetLastError(kErrorClassDoesNotExist);
+            SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
             return FALSE;
         }
         if (it->second->windows > 0) {
-            SetLastError(kErrorClassHasWindows);
+            SetLastError(ERROR_CLASS_HAS_WINDOWS);
             return FALSE;
         }
         std::erase_if(t.atoms, [&](const auto& a) { return a.second == it->first; });
@@ -564,11 +563,11 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
         }
         const bool child = dwStyle & WS_CHILD;
         if (child && !hWndParent) {
-            SetLastError(kErrorTopLevelWithChildStyle);
+            SetLastError(ERROR_TLW_WITH_WSCHILD);
             return nullptr;
         }
         if (hWndParent && !IsWindow(hWndParent)) {
-            SetLastError(kErrorInvalidWindowHandle);
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return nullptr;
         }
         if (nWidth == CW_USEDEFAULT) {
@@ -581,7 +580,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
         SDL_Window* sdl = nullptr;
         if (!child) {
             if (!videoReady() || !onVideoThread()) {
-                SetLastError(kErrorDeviceNotConnected);
+                SetLastError(ERROR_DEVICE_NOT_CONNECTED);
                 return nullptr;
             }
             sdl = createSdlWindow(cs);
@@ -622,7 +621,7 @@ BOOL WINAPI DestroyWindow(HWND hWnd) noexcept {
             const std::lock_guard lock(windowsMutex());
             SdlWindow* w = findWindow(hWnd);
             if (!w) {
-                SetLastError(kErrorInvalidWindowHandle);
+                SetLastError(ERROR_INVALID_WINDOW_HANDLE);
                 return FALSE;
             }
             if (w->destroying) return TRUE;
@@ -655,7 +654,7 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) noexcept {
         const std::lock_guard lock(windowsMutex());
         SdlWindow* w = findWindow(hWnd);
         if (!w) {
-            SetLastError(kErrorInvalidWindowHandle);
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return FALSE;
         }
         wasVisible = w->visible;
@@ -731,7 +730,7 @@ BOOL WINAPI UpdateWindow(HWND hWnd) noexcept {
     // Nothing is ever invalidated here (the device draws the picture), so there is no
     // WM_PAINT to send.
     if (!IsWindow(hWnd)) {
-        SetLastError(kErrorInvalidWindowHandle);
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     return TRUE;
@@ -746,7 +745,7 @@ BOOL WINAPI IsWindow(HWND hWnd) noexcept {
 BOOL WINAPI SetForegroundWindow(HWND hWnd) noexcept {
     const HWND top = topLevelWindow(hWnd);
     if (!top) {
-        SetLastError(kErrorInvalidWindowHandle);
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     activate(top, WA_ACTIVE);
@@ -762,7 +761,7 @@ HWND WINAPI SetFocus(HWND hWnd) noexcept {
         const std::lock_guard lock(windowsMutex());
         previous = tables().focus;
         if (hWnd && !findWindow(hWnd)) {
-            SetLastError(kErrorInvalidWindowHandle);
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return nullptr;
         }
     }
@@ -795,7 +794,7 @@ BOOL WINAPI SetWindowTextA(HWND hWnd, LPCSTR lpString) noexcept {
         const std::lock_guard lock(windowsMutex());
         SdlWindow* w = findWindow(hWnd);
         if (!w) {
-            SetLastError(kErrorInvalidWindowHandle);
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return FALSE;
         }
         w->text = lpString ? lpString : "";
@@ -811,7 +810,7 @@ int WINAPI GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount) noexcept {
     const std::lock_guard lock(windowsMutex());
     const SdlWindow* w = findWindow(hWnd);
     if (!w) {
-        SetLastError(kErrorInvalidWindowHandle);
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         if (lpString && nMaxCount > 0) lpString[0] = '\0';
         return 0;
     }
@@ -830,7 +829,7 @@ BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect) noexcept {
     const std::lock_guard lock(windowsMutex());
     const SdlWindow* w = findWindow(hWnd);
     if (!w) {
-        SetLastError(kErrorInvalidWindowHandle);
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     int width = w->rect.right - w->rect.left, height = w->rect.bottom - w->rect.top;
@@ -846,7 +845,7 @@ BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable) noexcept {
         const std::lock_guard lock(windowsMutex());
         SdlWindow* w = findWindow(hWnd);
         if (!w) {
-            SetLastError(kErrorInvalidWindowHandle);
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return FALSE;
         }
         wasDisabled = !w->enabled;
@@ -868,12 +867,12 @@ BOOL WINAPI IsWindowEnabled(HWND hWnd) noexcept {
 HWND WINAPI GetDlgItem(HWND hDlg, int nIDDlgItem) noexcept {
     const std::lock_guard lock(windowsMutex());
     if (!findWindow(hDlg)) {
-        SetLastError(kErrorInvalidWindowHandle);
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
     for (const auto& [handle, w] : tables().windows)
         if (w->parent == hDlg && w->controlId == nIDDlgItem) return w->handle;
-    SetLastError(kErrorControlIdNotFound);
+    SetLastError(ERROR_CONTROL_ID_NOT_FOUND);
     return nullptr;
 }
 
