@@ -1,8 +1,9 @@
 // The call log, injected results, handle names of COM objects, argument text and reset().
 #include "fake_internal.h"
 
+#include "platform/core/core_unsupported.h"
+
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <set>
 
@@ -116,10 +117,8 @@ HRESULT call(const std::string& object, const std::string& name,
 HRESULT unsupported(const std::string& name) { return unsupported(name, name); }
 
 HRESULT unsupported(const std::string& logged, const std::string& reported) {
-    static std::set<std::string> seen;
     if (core().recording) core().log.push_back(concat({logged, "(unsupported)"}));
-    if (seen.insert(reported).second)
-        std::fprintf(stderr, "platform fake: %s is not implemented\n", reported.c_str());
+    platform_core::reportUnsupported(reported.c_str());
     setLastErrorQuietly(ERROR_CALL_NOT_IMPLEMENTED);
     return E_NOTIMPL;
 }

@@ -1,20 +1,12 @@
-// Unsupported calls: one stderr line per name, then the failure value.
+// Unsupported calls: reported once by name, then the failure value.
 #include "platform/gl/gl_unsupported.h"
 
-#include <cstdio>
-#include <set>
-#include <string>
+#include "platform/core/core_unsupported.h"
 
 namespace platform_gl {
 
 HRESULT unsupported(const char* name, HRESULT result) noexcept {
-    static std::set<std::string> reported;
-    try {
-        if (reported.insert(name).second)
-            std::fprintf(stderr, "%s is not supported by the OpenGL device\n", name);
-    } catch (...) {
-        // Out of memory while logging: the failure value still tells the caller.
-    }
+    platform_core::reportUnsupported(name);
     return result;
 }
 

@@ -5,7 +5,7 @@
 
 namespace platform_gl {
 
-// Logs "<name> is not supported by the OpenGL device" to stderr the first time a name is seen
+// Reports the name once through the platform's one report ("<name> is not implemented")
 // and returns `result` (E_NOTIMPL unless the call has a more fitting failure value).
 HRESULT unsupported(const char* name, HRESULT result = E_NOTIMPL) noexcept;
 

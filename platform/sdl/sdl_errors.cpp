@@ -1,10 +1,7 @@
 // GetLastError/SetLastError and the unsupported() report.
 #include "platform/sdl/sdl_errors.h"
 
-#include <cstdio>
-#include <mutex>
-#include <set>
-#include <string>
+#include "platform/core/core_unsupported.h"
 
 namespace {
 thread_local DWORD lastError = ERROR_SUCCESS;
@@ -13,14 +10,7 @@ thread_local DWORD lastError = ERROR_SUCCESS;
 namespace platform_sdl {
 
 void reportUnsupported(const char* name) noexcept {
-    static std::mutex mutex;
-    static std::set<std::string> reported;
-    try {
-        const std::lock_guard lock(mutex);
-        if (reported.insert(name).second) std::fprintf(stderr, "%s is not implemented\n", name);
-    } catch (...) {
-        // Out of memory while remembering the name: the error code below still tells.
-    }
+    platform_core::reportUnsupported(name);
     lastError = ERROR_CALL_NOT_IMPLEMENTED;
 }
 
