@@ -118,8 +118,8 @@ void advanceTime(DWORD milliseconds);
 
 // Adapters reported by the Direct3D double. Default: one adapter "Fake Display Adapter"
 // with 640x480, 800x600 and 1024x768 in X8R8G8B8 at 60 Hz, desktop 1024x768 X8R8G8B8 60,
-// full capabilities (as a GL 3.3 device reports them), every depth format D16/D24X8/D24S8
-// accepted and every enumerated format accepted by CheckDeviceType.
+// the OpenGL device's capabilities with 4096-texel textures, 8 units and 16x anisotropy, every
+// depth format D16/D24X8/D24S8 accepted and every enumerated format accepted by CheckDeviceType.
 struct Adapter {
     std::string description = "Fake Display Adapter";
     std::vector<D3DDISPLAYMODE> modes;

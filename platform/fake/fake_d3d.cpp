@@ -2,6 +2,8 @@
 // capabilities and format checks, and device creation.
 #include "fake_objects.h"
 
+#include "platform/core/core_caps.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -11,65 +13,8 @@ namespace {
 using detail::dec;
 using detail::hex;
 
-D3DCAPS8 fullCaps() {
-    D3DCAPS8 caps{};
-    caps.DeviceType = D3DDEVTYPE_HAL;
-    caps.Caps2 = D3DCAPS2_FULLSCREENGAMMA | D3DCAPS2_CANRENDERWINDOWED | D3DCAPS2_CANMANAGERESOURCE |
-                 D3DCAPS2_DYNAMICTEXTURES;
-    caps.PresentationIntervals = D3DPRESENT_INTERVAL_ONE | D3DPRESENT_INTERVAL_TWO |
-                                 D3DPRESENT_INTERVAL_THREE | D3DPRESENT_INTERVAL_FOUR |
-                                 D3DPRESENT_INTERVAL_IMMEDIATE;
-    caps.DevCaps = D3DDEVCAPS_EXECUTESYSTEMMEMORY | D3DDEVCAPS_EXECUTEVIDEOMEMORY |
-                   D3DDEVCAPS_TLVERTEXSYSTEMMEMORY | D3DDEVCAPS_TLVERTEXVIDEOMEMORY |
-                   D3DDEVCAPS_TEXTURESYSTEMMEMORY | D3DDEVCAPS_TEXTUREVIDEOMEMORY |
-                   D3DDEVCAPS_DRAWPRIMTLVERTEX | D3DDEVCAPS_CANRENDERAFTERFLIP |
-                   D3DDEVCAPS_DRAWPRIMITIVES2 | D3DDEVCAPS_DRAWPRIMITIVES2EX |
-                   D3DDEVCAPS_HWTRANSFORMANDLIGHT | D3DDEVCAPS_HWRASTERIZATION | D3DDEVCAPS_PUREDEVICE;
-    caps.PrimitiveMiscCaps = D3DPMISCCAPS_MASKZ | D3DPMISCCAPS_CULLNONE | D3DPMISCCAPS_CULLCW |
-                             D3DPMISCCAPS_CULLCCW | D3DPMISCCAPS_COLORWRITEENABLE | D3DPMISCCAPS_BLENDOP;
-    caps.RasterCaps = D3DPRASTERCAPS_DITHER | D3DPRASTERCAPS_ZTEST | D3DPRASTERCAPS_FOGVERTEX |
-                      D3DPRASTERCAPS_FOGTABLE | D3DPRASTERCAPS_MIPMAPLODBIAS | D3DPRASTERCAPS_ZBIAS |
-                      D3DPRASTERCAPS_FOGRANGE | D3DPRASTERCAPS_ANISOTROPY | D3DPRASTERCAPS_WBUFFER |
-                      D3DPRASTERCAPS_WFOG | D3DPRASTERCAPS_ZFOG | D3DPRASTERCAPS_COLORPERSPECTIVE;
-    caps.ZCmpCaps = caps.AlphaCmpCaps = 0xFF;  // every D3DPCMPCAPS_ bit
-    caps.SrcBlendCaps = caps.DestBlendCaps = 0x1FFF;  // every D3DPBLENDCAPS_ bit
-    caps.ShadeCaps = D3DPSHADECAPS_COLORGOURAUDRGB | D3DPSHADECAPS_SPECULARGOURAUDRGB |
-                     D3DPSHADECAPS_ALPHAGOURAUDBLEND | D3DPSHADECAPS_FOGGOURAUD;
-    caps.TextureCaps = D3DPTEXTURECAPS_PERSPECTIVE | D3DPTEXTURECAPS_ALPHA | D3DPTEXTURECAPS_PROJECTED |
-                       D3DPTEXTURECAPS_CUBEMAP | D3DPTEXTURECAPS_VOLUMEMAP | D3DPTEXTURECAPS_MIPMAP |
-                       D3DPTEXTURECAPS_MIPVOLUMEMAP | D3DPTEXTURECAPS_MIPCUBEMAP;
-    caps.TextureFilterCaps = caps.CubeTextureFilterCaps = caps.VolumeTextureFilterCaps =
-        D3DPTFILTERCAPS_MINFPOINT | D3DPTFILTERCAPS_MINFLINEAR | D3DPTFILTERCAPS_MINFANISOTROPIC |
-        D3DPTFILTERCAPS_MIPFPOINT | D3DPTFILTERCAPS_MIPFLINEAR | D3DPTFILTERCAPS_MAGFPOINT |
-        D3DPTFILTERCAPS_MAGFLINEAR | D3DPTFILTERCAPS_MAGFANISOTROPIC;
-    caps.TextureAddressCaps = caps.VolumeTextureAddressCaps = 0x3F;  // every D3DPTADDRESSCAPS_ bit
-    caps.LineCaps = D3DLINECAPS_TEXTURE | D3DLINECAPS_ZTEST | D3DLINECAPS_BLEND |
-                    D3DLINECAPS_ALPHACMP | D3DLINECAPS_FOG;
-    caps.MaxTextureWidth = caps.MaxTextureHeight = 4096;
-    caps.MaxVolumeExtent = 256;
-    caps.MaxTextureRepeat = 8192;
-    caps.MaxTextureAspectRatio = 4096;
-    caps.MaxAnisotropy = 16;
-    caps.MaxVertexW = 1e10f;
-    caps.GuardBandLeft = caps.GuardBandTop = -8192.0f;
-    caps.GuardBandRight = caps.GuardBandBottom = 8192.0f;
-    caps.StencilCaps = 0xFF;  // every D3DSTENCILCAPS_ bit
-    caps.FVFCaps = 8 | D3DFVFCAPS_PSIZE;
-    caps.TextureOpCaps = 0x03FFFFFF;  // every D3DTEXOPCAPS_ bit
-    caps.MaxTextureBlendStages = 8;
-    caps.MaxSimultaneousTextures = 8;
-    caps.VertexProcessingCaps = D3DVTXPCAPS_TEXGEN | D3DVTXPCAPS_MATERIALSOURCE7 |
-                                D3DVTXPCAPS_DIRECTIONALLIGHTS | D3DVTXPCAPS_POSITIONALLIGHTS |
-                                D3DVTXPCAPS_LOCALVIEWER;
-    caps.MaxActiveLights = 8;
-    caps.MaxUserClipPlanes = 6;
-    caps.MaxPointSize = 64.0f;
-    caps.MaxPrimitiveCount = 0xFFFFFF;
-    caps.MaxVertexIndex = 0xFFFFFF;
-    caps.MaxStreams = 16;
-    caps.MaxStreamStride = 255;
-    return caps;
-}
+// The double's adapter answers as an OpenGL device with generous limits would.
+D3DCAPS8 fakeCaps() { return platform_core::deviceCaps({4096, 8, 16.0f}, 0); }
 
 std::vector<Adapter>& adapterList() {
     static std::vector<Adapter> instance{defaultAdapter()};
@@ -278,7 +223,7 @@ Adapter defaultAdapter() {
     Adapter adapter;
     for (auto [width, height] : {std::pair<UINT, UINT>{640, 480}, {800, 600}, {1024, 768}})
         adapter.modes.push_back(D3DDISPLAYMODE{width, height, 60, D3DFMT_X8R8G8B8});
-    adapter.caps = fullCaps();
+    adapter.caps = fakeCaps();
     adapter.depthFormats = {D3DFMT_D16, D3DFMT_D24X8, D3DFMT_D24S8};
     return adapter;
 }

@@ -1,6 +1,7 @@
 // The capabilities the OpenGL device reports, from its probe.
 #pragma once
 
+#include "platform/core/core_caps.h"
 #include "platform/gl/gl_probe.h"
 
 #include <d3d8.h>
@@ -9,14 +10,8 @@ namespace platform_gl {
 
 D3DCAPS8 capsFor(const GlProbe& probe, UINT adapter) noexcept;
 
-// Texture-stage operations the fixed-function shaders implement.
-constexpr DWORD kTextureOpCaps = 0x0000FFFF | D3DTEXOPCAPS_MODULATEALPHA_ADDCOLOR |
-                                 D3DTEXOPCAPS_MODULATECOLOR_ADDALPHA |
-                                 D3DTEXOPCAPS_MODULATEINVALPHA_ADDCOLOR |
-                                 D3DTEXOPCAPS_MODULATEINVCOLOR_ADDALPHA |
-                                 D3DTEXOPCAPS_DOTPRODUCT3 | D3DTEXOPCAPS_MULTIPLYADD |
-                                 D3DTEXOPCAPS_LERP;
-constexpr DWORD kMaxActiveLights = 8;
-constexpr DWORD kTextureStages = 8;
+using platform_core::kMaxActiveLights;
+using platform_core::kTextureOpCaps;
+using platform_core::kTextureStages;
 
 }  // namespace platform_gl
