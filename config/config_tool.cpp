@@ -19,6 +19,15 @@ LRESULT CALLBACK ownerWindowProcedure(HWND window, UINT message, WPARAM wParam, 
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+const char* const kCancelled = "User Clicked Cancel.";
+
+// Changed on purpose: a tool that cannot start says why and ends with 1; see behaviour.md
+// "The config tool says why it cannot start".
+int reportStartFailure(const char* failure) {
+    MessageBoxA(ownerWindow, failure, "Fatal Error!", MB_ICONERROR);
+    return 1;
+}
+
 }  // namespace
 
 const char* startConfigTool() {
@@ -30,7 +39,7 @@ const char* startConfigTool() {
     static const DialogTemplateBuffer dialogTemplate(kConfigDialog);
     const INT_PTR result = DialogBoxIndirectParamA(GetModuleHandleA(nullptr), dialogTemplate.get(),
                                                    ownerWindow, configDialogProcedure, 0);
-    if (result == 0) return "User Clicked Cancel.";
+    if (result == 0) return kCancelled;
     return nullptr;
 }
 
@@ -44,16 +53,16 @@ int runConfigTool(HINSTANCE instance) {
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     windowClass.lpszClassName = "DXClass";
-    if (!RegisterClassA(&windowClass)) return 0;
+    if (!RegisterClassA(&windowClass)) return 1;
     ownerWindow = CreateWindowExA(0, "DXClass", "D3D Zandor", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480,
                                   nullptr, nullptr, instance, nullptr);
-    if (!ownerWindow) return 0;
-    startConfigTool();
+    if (!ownerWindow) return 1;
+    const char* failure = startConfigTool();
     if (d3d) {
         d3d->Release();
         d3d = nullptr;
     }
-    return 0;
+    return failure == nullptr || failure == kCancelled ? 0 : reportStartFailure(failure);
 }
 
 void resetConfigToolForLoad() { ownerWindow = nullptr; }

@@ -80,7 +80,7 @@ const StartRow kStartRows[] = {
      "Get Device Caps Enum Function Failed."},
 };
 
-// A start-up failure ends the tool without the dialog, without a file, and without a word.
+// A start-up failure ends the tool with 1 without the dialog or a file, its reason in a box.
 TEST_F(ConfigEntry, StartUpFailures) {
     for (const StartRow& row : kStartRows) {
         SCOPED_TRACE(row.name);
@@ -96,10 +96,12 @@ TEST_F(ConfigEntry, StartUpFailures) {
         resetAdapterSurveyForLoad();
         fake::setDialogScript([](HWND dialog, DLGPROC) { fake::clickControl(dialog, kSaveButton); });
         row.arrange();
-        EXPECT_EQ(runConfigTool(GetModuleHandleA(nullptr)), 0);
+        EXPECT_EQ(runConfigTool(GetModuleHandleA(nullptr)), 1);
         EXPECT_EQ(fake::callsMatching({"DialogBoxIndirectParamA"}), std::vector<std::string>{});
         EXPECT_EQ(fake::liveObjects(), std::vector<std::string>{}) << "the interface object is released";
-        EXPECT_TRUE(fake::messageBoxes().empty());
+        ASSERT_EQ(fake::messageBoxes().size(), 1u);
+        EXPECT_EQ(fake::messageBoxes()[0].caption, "Fatal Error!");
+        EXPECT_EQ(fake::messageBoxes()[0].text, row.failure);
         EXPECT_EQ(savedFile(), std::nullopt);
     }
 }
@@ -109,7 +111,7 @@ TEST_F(ConfigEntry, NoClassOrNoWindowEndsAtOnce) {
         SCOPED_TRACE(failing);
         fake::reset();
         fake::setResult(failing, 1, E_FAIL);
-        EXPECT_EQ(runConfigTool(GetModuleHandleA(nullptr)), 0);
+        EXPECT_EQ(runConfigTool(GetModuleHandleA(nullptr)), 1);
         EXPECT_EQ(fake::callsMatching({"Direct3DCreate8", "DialogBoxIndirectParamA"}), std::vector<std::string>{});
     }
 }

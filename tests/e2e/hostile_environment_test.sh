@@ -13,7 +13,8 @@
 #                       config tool's failure ends the start with its code, and no game follows
 #   no_glx              an X server without GLX: the windows are made without OpenGL, the game
 #                       shows "Failed to obtain pointer to D3D Interface." and ends with 0 after
-#                       it, the config tool ends with 0 at once; both say why on stderr
+#                       it, the config tool shows the same and ends with 1; both say why on
+#                       stderr; the installed game's first start shows the tool's box and ends with 1
 #   no_driver           an OpenGL driver that cannot be loaded (LIBGL_DRIVERS_PATH leads
 #                       nowhere): the same
 #   mode_not_offered    a d3d.ini from a bigger screen: "Create D3D Device Failed.", and stderr
@@ -51,14 +52,12 @@ expect_refusal() {
     e2e_fail "$(basename "$program") went on to a box with nothing to show it on: $(cat stderr.txt)"
 }
 
-# Without OpenGL: the game's box and the config tool's quiet end, each with the reason.
+# Without OpenGL: the game's box and the config tool's, each with the reason.
 expect_no_opengl() {
   e2e_expect_box "$zandor" "Fatal Error!" "Failed to obtain pointer to D3D Interface."
   grep -q "^Direct3D 8 is not available: " stderr.txt || e2e_fail "the game did not say why: $(cat stderr.txt)"
   rm d3d.ini
-  e2e_start "$zandorconfig"
-  e2e_wait_exit 10
-  ((exit_code == 0)) || e2e_fail "zandorconfig ended with $exit_code; stderr: $(cat stderr.txt)"
+  e2e_expect_box "$zandorconfig" "Fatal Error!" "Failed to obtain pointer to D3D Interface." 1
   grep -q "^Direct3D 8 is not available: " stderr.txt || e2e_fail "zandorconfig did not say why: $(cat stderr.txt)"
   [[ ! -e d3d.ini ]] || e2e_fail "zandorconfig wrote d3d.ini"
 }
@@ -109,6 +108,12 @@ case "$case_name" in
   no_glx)
     xdpyinfo | grep -q '^ *GLX$' && e2e_fail "the server started with -extension GLX still offers GLX"
     expect_no_opengl
+    # From the menu, a first start shows the config tool's box and ends with its code.
+    e2e_install "$build"
+    mkdir home
+    HOME="$work/home" XDG_DATA_HOME="$work/data" \
+      e2e_expect_box "$prefix/bin/zandor" "Fatal Error!" "Failed to obtain pointer to D3D Interface." 1
+    [[ ! -e data/zandor/d3d.ini ]] || e2e_fail "the first start wrote a d3d.ini"
     ;;
   no_driver)
     export LIBGL_DRIVERS_PATH=/nonexistent
