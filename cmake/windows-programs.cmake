@@ -42,8 +42,7 @@ set_target_properties(zandor-scene-run PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMA
 # Wine as a second implementation (docs/wine.md); GoogleTest is built from the sources Debian
 # ships. Built on request only: `cmake --build B --target conformance_tests`.
 set(ZANDOR_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources for the Windows build")
-if(EXISTS ${PROJECT_SOURCE_DIR}/tests/conformance/conformance.cpp AND
-   EXISTS ${ZANDOR_GTEST_SOURCE_DIR}/CMakeLists.txt)
+if(EXISTS ${ZANDOR_GTEST_SOURCE_DIR}/CMakeLists.txt)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(${ZANDOR_GTEST_SOURCE_DIR} googletest EXCLUDE_FROM_ALL)

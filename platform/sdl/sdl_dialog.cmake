@@ -3,33 +3,46 @@
 # own, without our warnings, since they are not our code. The OpenGL 3 backend gets its GL
 # functions from libepoxy, as our Direct3D 8 does: the loader bundled with it writes one entry
 # past its table.
-pkg_check_modules(IMGUI IMPORTED_TARGET imgui)
-find_file(ZANDOR_IMGUI_SDL2_BACKEND imgui_impl_sdl.cpp
-          PATHS /usr/share/doc/libimgui-dev/examples/backends /usr/share/imgui/backends
-          NO_DEFAULT_PATH)
-find_file(ZANDOR_IMGUI_OPENGL3_BACKEND imgui_impl_opengl3.cpp
-          PATHS /usr/share/doc/libimgui-dev/examples/backends /usr/share/imgui/backends
-          NO_DEFAULT_PATH)
-
-if(TARGET PkgConfig::IMGUI AND TARGET PkgConfig::EPOXY AND ZANDOR_IMGUI_SDL2_BACKEND AND
-   ZANDOR_IMGUI_OPENGL3_BACKEND)
-  add_library(platform_sdl_imgui STATIC ${ZANDOR_IMGUI_SDL2_BACKEND} ${ZANDOR_IMGUI_OPENGL3_BACKEND})
-  target_compile_options(platform_sdl_imgui PRIVATE -w)
-  set_source_files_properties(${ZANDOR_IMGUI_OPENGL3_BACKEND} PROPERTIES
-                              COMPILE_DEFINITIONS IMGUI_IMPL_OPENGL_LOADER_CUSTOM
-                              COMPILE_OPTIONS "-include;epoxy/gl.h")
-  target_include_directories(platform_sdl_imgui SYSTEM PUBLIC ${IMGUI_INCLUDEDIR}/backends)
-  target_link_libraries(platform_sdl_imgui PUBLIC PkgConfig::IMGUI PkgConfig::SDL2 PkgConfig::EPOXY)
-  target_link_libraries(platform_sdl PRIVATE platform_sdl_imgui)
-  set(dialog_left_out "sdl_dialog_unavailable\\.cpp$")
+#
+# The backends are looked for where Debian and other systems put them, under the SDL2 backend's
+# name before and after Dear ImGui 1.87 (imgui_impl_sdl.cpp, imgui_impl_sdl2.cpp), both from
+# the same folder; ZANDOR_IMGUI_BACKENDS names the one folder to take them from instead.
+set(ZANDOR_IMGUI_BACKENDS "" CACHE PATH "Folder holding Dear ImGui's imgui_impl_sdl2.cpp (or imgui_impl_sdl.cpp) and imgui_impl_opengl3.cpp")
+if(ZANDOR_IMGUI_BACKENDS)
+  set(imgui_backend_dirs ${ZANDOR_IMGUI_BACKENDS})
 else()
-  # Without them no dialog can be shown: the entry points say they are not supported.
-  message(WARNING "Dear ImGui, its SDL2 and OpenGL 3 backend sources (libimgui-dev) or "
-                  "libepoxy are missing: this build's config tool cannot show its dialog")
-  set(dialog_left_out "sdl_dialog(_draw|_font|_window)?\\.cpp$")
+  set(imgui_backend_dirs "")
+  foreach(prefix ${IMGUI_PREFIX} /usr /usr/local)
+    list(APPEND imgui_backend_dirs ${prefix}/share/doc/libimgui-dev/examples/backends
+         ${prefix}/share/imgui/backends ${prefix}/include/imgui/backends ${prefix}/src/imgui/backends)
+  endforeach()
+  list(REMOVE_DUPLICATES imgui_backend_dirs)
 endif()
-# The layer's sources are every sdl_*.cpp; one of the two dialog implementations stays out.
-get_target_property(sources platform_sdl SOURCES)
-list(FILTER sources EXCLUDE REGEX "${dialog_left_out}")
-set_target_properties(platform_sdl PROPERTIES SOURCES "${sources}")
-target_link_libraries(platform_sdl PUBLIC platform_dialog)
+set(imgui_sdl2_backend "")
+foreach(dir ${imgui_backend_dirs})
+  foreach(name imgui_impl_sdl2.cpp imgui_impl_sdl.cpp)
+    if(NOT imgui_sdl2_backend AND EXISTS ${dir}/${name} AND EXISTS ${dir}/imgui_impl_opengl3.cpp)
+      set(imgui_sdl2_backend ${dir}/${name})
+      set(imgui_opengl3_backend ${dir}/imgui_impl_opengl3.cpp)
+    endif()
+  endforeach()
+endforeach()
+if(NOT imgui_sdl2_backend)
+  list(JOIN imgui_backend_dirs "\n  " looked)
+  message(FATAL_ERROR "Dear ImGui's SDL2 and OpenGL 3 backend sources are not found; looked in\n"
+                      "  ${looked}\n"
+                      "Debian's libimgui-dev puts them under share/doc (a system that leaves out "
+                      "documentation files drops them); reinstall it with documentation, or set "
+                      "ZANDOR_IMGUI_BACKENDS to a folder that holds imgui_impl_sdl2.cpp (or "
+                      "imgui_impl_sdl.cpp) and imgui_impl_opengl3.cpp.")
+endif()
+message(STATUS "Dear ImGui backends: ${imgui_sdl2_backend}, ${imgui_opengl3_backend}")
+
+add_library(platform_sdl_imgui STATIC ${imgui_sdl2_backend} ${imgui_opengl3_backend})
+target_compile_options(platform_sdl_imgui PRIVATE -w)
+set_source_files_properties(${imgui_opengl3_backend} PROPERTIES
+                            COMPILE_DEFINITIONS IMGUI_IMPL_OPENGL_LOADER_CUSTOM
+                            COMPILE_OPTIONS "-include;epoxy/gl.h")
+get_filename_component(imgui_backend_dir ${imgui_sdl2_backend} DIRECTORY)
+target_include_directories(platform_sdl_imgui SYSTEM PUBLIC ${imgui_backend_dir} ${IMGUI_INCLUDEDIR}/backends)
+target_link_libraries(platform_sdl_imgui PUBLIC PkgConfig::IMGUI PkgConfig::SDL2 PkgConfig::EPOXY)

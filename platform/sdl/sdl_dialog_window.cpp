@@ -12,7 +12,11 @@
 #include <SDL.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
+#if __has_include(<imgui_impl_sdl2.h>)  // the SDL2 backend's name from Dear ImGui 1.87 on
+#include <imgui_impl_sdl2.h>
+#else
 #include <imgui_impl_sdl.h>
+#endif
 
 #include <algorithm>
 #include <cmath>

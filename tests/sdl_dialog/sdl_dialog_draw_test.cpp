@@ -1,6 +1,5 @@
 // Drawing the dialog with Dear ImGui, without a window: where the focus rectangle goes for a
 // group box or a label that the keyboard gave the focus to, read from ImGui's vertices.
-#if __has_include(<imgui.h>)
 #include "common/dialog_template_writer.h"
 #include "config/dialog_template.h"
 #include "platform/sdl/sdl_dialog_draw.h"
@@ -135,4 +134,3 @@ TEST(SdlDialogDrawing, FocusOnAGroupBoxOrALabelIsMarkedInItsTopLine) {
 }
 
 }  // namespace
-#endif

@@ -1,0 +1,55 @@
+# What the Linux build needs from the system, each with the Debian package that brings it. A
+# missing one stops the configure with the whole list of missing packages, rather than leave a
+# program out of the build.
+set(zandor_missing_packages "")
+set(zandor_missing_what "")
+set(zandor_missing_for_tests FALSE)
+macro(zandor_need found what package)
+  if(NOT ${found})
+    set(packages ${package})
+    list(APPEND zandor_missing_packages ${packages})
+    list(JOIN packages " and " names)
+    list(APPEND zandor_missing_what "${what} (${names})")
+  endif()
+endmacro()
+
+find_package(PkgConfig)
+zandor_need(PkgConfig_FOUND "pkg-config" pkg-config)
+if(PkgConfig_FOUND)
+  pkg_check_modules(SDL2 IMPORTED_TARGET sdl2)
+  pkg_check_modules(EPOXY IMPORTED_TARGET epoxy)
+  pkg_check_modules(IMGUI IMPORTED_TARGET imgui)
+endif()
+zandor_need(SDL2_FOUND "SDL2" libsdl2-dev)
+zandor_need(EPOXY_FOUND "libepoxy" libepoxy-dev)
+zandor_need(IMGUI_FOUND "Dear ImGui" libimgui-dev)
+# Xlib for the desktop layer's X error handler; SDL opens the same library.
+find_package(X11)
+zandor_need(X11_FOUND "Xlib" libx11-dev)
+
+# The asset generator's font rasteriser and the lettering's font.
+find_path(STB_INCLUDE_DIR stb_truetype.h PATH_SUFFIXES stb)
+zandor_need(STB_INCLUDE_DIR "stb_truetype.h" libstb-dev)
+find_file(ZANDOR_LETTERING_FONT DejaVuSans-Bold.ttf PATHS /usr/share/fonts/truetype/dejavu)
+zandor_need(ZANDOR_LETTERING_FONT "the DejaVu Sans Bold font" fonts-dejavu-core)
+
+if(ZANDOR_TESTS)
+  find_package(GTest)
+  find_package(benchmark)
+  if(NOT GTest_FOUND OR NOT benchmark_FOUND)
+    set(zandor_missing_for_tests TRUE)
+  endif()
+  zandor_need(GTest_FOUND "GoogleTest and GoogleMock" "libgtest-dev;libgmock-dev")
+  zandor_need(benchmark_FOUND "Google Benchmark" libbenchmark-dev)
+endif()
+
+if(zandor_missing_packages)
+  list(JOIN zandor_missing_what ", " what)
+  list(JOIN zandor_missing_packages " " packages)
+  set(tests_note "")
+  if(zandor_missing_for_tests)
+    set(tests_note "\nGoogleTest and Google Benchmark serve the tests alone: -DZANDOR_TESTS=OFF builds without them.")
+  endif()
+  message(FATAL_ERROR "The build needs what is missing here: ${what}. On Debian, install them with\n"
+                      "  apt-get install ${packages}${tests_note}")
+endif()
