@@ -1,5 +1,5 @@
 // The loaders without the file system: what D3DXLoadMeshFromX and
-// D3DXCreateTextureFromFileExA do once the file is in memory, and the entries for fuzzing.
+// D3DXCreateTextureFromFileExA do once the file is in memory.
 #pragma once
 
 #include <d3dx8.h>
@@ -17,11 +17,5 @@ HRESULT createTextureFromMemory(IDirect3DDevice8* device, const uint8_t* data, s
                                 UINT mipLevels, DWORD usage, D3DFORMAT format, D3DPOOL pool, DWORD filter,
                                 DWORD mipFilter, D3DCOLOR colorKey, D3DXIMAGE_INFO* srcInfo,
                                 IDirect3DTexture8** texture) noexcept;
-
-// Fuzzing entries, shaped like LLVMFuzzerTestOneInput: any bytes, no device. The .x entry
-// parses, builds the mesh and optimises it; the bitmap entry decodes, keys, builds the mip
-// chain and writes every level in every format the loader writes. Both return 0.
-int fuzzXFile(const uint8_t* data, size_t size) noexcept;
-int fuzzBitmap(const uint8_t* data, size_t size) noexcept;
 
 }  // namespace d3dx
