@@ -220,6 +220,11 @@ private:
     static void programDeactivated(void* device) noexcept;
     // Rows into `bits` top first; `topFirst` when the framebuffer holds them that way already.
     void readFrame(GLuint framebuffer, int width, int height, bool topFirst, BYTE* bits, INT pitch) noexcept;
+    // What the window shows, width by height: the front buffer scaled in, with its bars.
+    void readWindowView(int width, int height, BYTE* bits, INT pitch) noexcept;
+    // A windowed device's front buffer is the screen: the window's view at its place, black
+    // around it (other programs' windows are not ours to read).
+    void readScreen(GlSurface& surface, int windowWidth, int windowHeight) noexcept;
 
     std::shared_ptr<GlSystem> system_;
     const UINT adapter_;

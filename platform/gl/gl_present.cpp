@@ -260,22 +260,7 @@ void GlDevice::readFrame(GLuint framebuffer, int width, int height, bool topFirs
     glBindFramebuffer(GL_FRAMEBUFFER, targets_.framebuffer[targets_.back]);
 }
 
-HRESULT GlDevice::GetFrontBuffer(IDirect3DSurface8* pDestSurface) noexcept {
-    auto* surface = static_cast<GlSurface*>(pDestSurface);
-    if (!surface || surface->device() != this || surface->kind() != GlSurface::Kind::Image ||
-        surface->format().format != D3DFMT_A8R8G8B8 || surface->locked())
-        return D3DERR_INVALIDCALL;
-    int width = int(surface->width()), height = int(surface->height());
-    if (!makeCurrent()) return D3DERR_INVALIDCALL;
-    GLuint front = targets_.framebuffer[1 - targets_.back];
-    if (UINT(width) == parameters_.BackBufferWidth && UINT(height) == parameters_.BackBufferHeight) {
-        readFrame(front, width, height, true, surface->bits(), INT(surface->pitch()));
-        return D3D_OK;
-    }
-    // What the window shows: the front buffer scaled into the window's size, with its bars.
-    int windowWidth = 0, windowHeight = 0;
-    SDL_GL_GetDrawableSize(window_, &windowWidth, &windowHeight);
-    if (width != windowWidth || height != windowHeight) return D3DERR_INVALIDCALL;
+void GlDevice::readWindowView(int width, int height, BYTE* bits, INT pitch) noexcept {
     GLuint framebuffer = 0, colour = 0;
     glGenFramebuffers(1, &framebuffer);
     glGenRenderbuffers(1, &colour);
@@ -287,9 +272,56 @@ HRESULT GlDevice::GetFrontBuffer(IDirect3DSurface8* pDestSurface) noexcept {
     targets_.back = 1 - back;  // presentInto reads the back target
     presentInto(framebuffer, width, height);
     targets_.back = back;
-    readFrame(framebuffer, width, height, false, surface->bits(), INT(surface->pitch()));
+    readFrame(framebuffer, width, height, false, bits, pitch);
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteRenderbuffers(1, &colour);
+}
+
+void GlDevice::readScreen(GlSurface& surface, int windowWidth, int windowHeight) noexcept {
+    const int width = int(surface.width()), height = int(surface.height());
+    const INT pitch = INT(surface.pitch());
+    for (int y = 0; y < height; ++y)
+        std::fill_n(reinterpret_cast<std::uint32_t*>(surface.bits() + std::size_t(y) * pitch), width, 0xFF000000u);
+    if (windowWidth <= 0 || windowHeight <= 0) return;
+    SDL_Rect bounds{};
+    SDL_GetDisplayBounds(system_->adapter(adapter_)->display, &bounds);
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(window_, &left, &top);
+    left -= bounds.x;
+    top -= bounds.y;
+    try {
+        std::vector<BYTE> view(std::size_t(windowWidth) * windowHeight * 4);
+        readWindowView(windowWidth, windowHeight, view.data(), windowWidth * 4);
+        const int x0 = std::max(left, 0), x1 = std::min(left + windowWidth, width);
+        for (int y = std::max(top, 0); y < std::min(top + windowHeight, height) && x0 < x1; ++y)
+            std::copy_n(view.data() + (std::size_t(y - top) * windowWidth + (x0 - left)) * 4,
+                        std::size_t(x1 - x0) * 4, surface.bits() + std::size_t(y) * pitch + std::size_t(x0) * 4);
+    } catch (...) {
+        // Out of memory: the screen reads black.
+    }
+}
+
+HRESULT GlDevice::GetFrontBuffer(IDirect3DSurface8* pDestSurface) noexcept {
+    auto* surface = static_cast<GlSurface*>(pDestSurface);
+    if (!surface || surface->device() != this || surface->kind() != GlSurface::Kind::Image ||
+        surface->format().format != D3DFMT_A8R8G8B8 || surface->locked())
+        return D3DERR_INVALIDCALL;
+    int width = int(surface->width()), height = int(surface->height());
+    if (!makeCurrent()) return D3DERR_INVALIDCALL;
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GL_GetDrawableSize(window_, &windowWidth, &windowHeight);
+    const D3DDISPLAYMODE& screen = system_->adapter(adapter_)->desktop;
+    if (parameters_.Windowed && UINT(width) == screen.Width && UINT(height) == screen.Height) {
+        readScreen(*surface, windowWidth, windowHeight);
+        return D3D_OK;
+    }
+    if (UINT(width) == parameters_.BackBufferWidth && UINT(height) == parameters_.BackBufferHeight) {
+        readFrame(targets_.framebuffer[1 - targets_.back], width, height, true, surface->bits(),
+                  INT(surface->pitch()));
+        return D3D_OK;
+    }
+    if (width != windowWidth || height != windowHeight) return D3DERR_INVALIDCALL;
+    readWindowView(width, height, surface->bits(), INT(surface->pitch()));
     return D3D_OK;
 }
 

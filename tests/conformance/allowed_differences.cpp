@@ -15,13 +15,18 @@ constexpr const char* kNoClipping =
     "Wine answers D3D_OK and copies the other rectangles";
 constexpr const char* kDriversModes =
     "open: an adapter lists the modes its driver offers; the 640 by 480 floor and the order are our device's";
+constexpr const char* kBlackFrontBuffer =
+    "Wine is wrong: its GetFrontBuffer reads back black on Xvfb instead of the presented frame";
 constexpr const char* kDriversFormats = "open: which formats a driver offers is the driver's; the game asks for none";
 
 }  // namespace
 
 const std::vector<AllowedDifference> kAllowedDifferences = {
-    {kWine, kDiffers, "ClearPresent.FrontBufferHoldsTheLastPresentedFrame", nullptr,
-     "Wine is wrong: its GetFrontBuffer reads back black on Xvfb instead of the presented frame"},
+    {kWine, kDiffers, "ClearPresent.FrontBufferHoldsTheLastPresentedFrame", nullptr, kBlackFrontBuffer},
+    {kWine, kDiffers, "WindowedFrontBuffer.TakesTheDisplayModesSizeWithTheWindowAtItsPlace", "inside the window",
+     kBlackFrontBuffer},
+    {kWine, kDiffers, "WindowedFrontBuffer.TakesTheDisplayModesSizeWithTheWindowAtItsPlace", "the window's size",
+     kBlackFrontBuffer},
     {kWine, kDiffers, "ClearPresent.ScenesPairAndDrawsNeedOne", "a draw outside a scene",
      "open: a draw outside BeginScene/EndScene is the application's error, the answer the runtime's; Wine draws"},
     {kWine, kDiffers, "ClearPresent.ScenesPairAndDrawsNeedOne", "no stream source",

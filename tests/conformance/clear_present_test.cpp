@@ -86,5 +86,47 @@ TEST_F(ClearPresent, DisplayModeIsTheRequestedMode) {
     EXPECT_EQ(viewport.MaxZ, 1.0f);
 }
 
+// A windowed device whose 640x480 window stands at (200, 100) on the screen.
+class WindowedFrontBuffer : public DeviceTest {
+protected:
+    WindowedFrontBuffer() {
+        parameters_ = gameParameters(0, 0, D3DFMT_UNKNOWN);
+        parameters_.Windowed = TRUE;
+        parameters_.SwapEffect = D3DSWAPEFFECT_DISCARD;
+        parameters_.FullScreen_PresentationInterval = D3DPRESENT_INTERVAL_DEFAULT;
+        windowPlace_ = {kLeft, kTop};
+    }
+    static constexpr int kLeft = 200, kTop = 100;
+};
+
+// Windowed, the front buffer is the screen: a surface of the display mode's size, with the
+// window's picture at the window's place.
+TEST_F(WindowedFrontBuffer, TakesTheDisplayModesSizeWithTheWindowAtItsPlace) {
+    SKIP_WITHOUT_DEVICE();
+    D3DDISPLAYMODE screen{};
+    ASSERT_EQ(d3d_->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &screen), D3D_OK);
+    if (screen.Width < kLeft + kWidth + 40 || screen.Height < kTop + kHeight + 40)
+        GTEST_SKIP() << "the screen is too small to show the window with room around it";
+    frame(0x00FF0000, [] {});
+    Readback whole = Readback::frontBuffer(device_, screen.Width, screen.Height);
+    const int right = kLeft + int(kWidth), bottom = kTop + int(kHeight);
+    expectProbes(whole,
+                 {{kLeft + 10, kTop + 10, 0xFF0000}, {kLeft + 320, kTop + 240, 0xFF0000},
+                  {right - 10, bottom - 10, 0xFF0000}},
+                 0, "inside the window");
+    expectProbes(whole,
+                 {{kLeft - 10, kTop + 240, 0x000000}, {kLeft + 320, kTop - 10, 0x000000},
+                  {right + 10, kTop + 240, 0x000000}, {kLeft + 320, bottom + 10, 0x000000}},
+                 0, "around the window");
+    EXPECT_EQ(whole.at(kLeft - 10, kTop - 10) >> 24, 0xFFu) << "the screen around the window reads opaque";
+    // The back buffer's size (here also the window's) still reads the frame alone.
+    expectProbes(Readback::frontBuffer(device_), {{10, 10, 0xFF0000}, {630, 470, 0xFF0000}}, 0,
+                 "the window's size");
+    IDirect3DSurface8* surface = nullptr;
+    ASSERT_EQ(device_->CreateImageSurface(screen.Width / 2, screen.Height, D3DFMT_A8R8G8B8, &surface), D3D_OK);
+    EXPECT_EQ(device_->GetFrontBuffer(surface), D3DERR_INVALIDCALL) << "half the screen's width";
+    surface->Release();
+}
+
 }  // namespace
 }  // namespace conformance

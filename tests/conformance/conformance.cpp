@@ -18,14 +18,14 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM w, LPARAM l) 
 
 }  // namespace
 
-bool TestWindow::create(std::string& failure) {
+bool TestWindow::create(std::string& failure, int x, int y) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = windowProcedure;
     windowClass.hInstance = instance;
     windowClass.lpszClassName = "ConformanceWindow";
     RegisterClassA(&windowClass);  // fails harmlessly when an earlier case registered it
-    hwnd_ = CreateWindowExA(0, "ConformanceWindow", "Conformance", WS_POPUP | WS_VISIBLE, 0, 0,
+    hwnd_ = CreateWindowExA(0, "ConformanceWindow", "Conformance", WS_POPUP | WS_VISIBLE, x, y,
                             int(kWidth), int(kHeight), nullptr, nullptr, instance, nullptr);
     if (!hwnd_) {
         failure = "CreateWindowExA made no window (no display?)";
@@ -333,7 +333,7 @@ void DeviceTest::SetUp() {
         skip_ = "no Direct3D 8: Direct3DCreate8 returned null (no display or no OpenGL 3.3)";
         return;
     }
-    if (!window_.create(skip_)) return;
+    if (!window_.create(skip_, int(windowPlace_.x), int(windowPlace_.y))) return;
     window_.takeFocus();
     HRESULT hr = d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window_.handle(),
                                     D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters_, &device_);

@@ -21,8 +21,9 @@ constexpr UINT kHeight = 480;
 // A top-level window of the desktop layer, as the game makes its own.
 class TestWindow {
 public:
-    // False, with the reason, when no window can be made here.
-    bool create(std::string& failure);
+    // False, with the reason, when no window can be made here. The window is 640x480 with its
+    // top-left corner at (x, y) on the screen.
+    bool create(std::string& failure, int x = 0, int y = 0);
     void destroy();
     HWND handle() const { return hwnd_; }
     // Gives the window the keyboard focus and waits until it has it.
@@ -155,6 +156,8 @@ protected:
     void TearDown() override;
     // The parameters SetUp creates the device with; a fixture may change them in its constructor.
     D3DPRESENT_PARAMETERS parameters_ = gameParameters();
+    // Where SetUp places the device's window; a fixture may change it in its constructor.
+    POINT windowPlace_{0, 0};
 
     // Clear, BeginScene, `draw`, EndScene, the back buffer read into shot_, Present; each call
     // must succeed.
