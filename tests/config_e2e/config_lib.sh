@@ -41,11 +41,24 @@ config_error_box() {
 
 config_keys() { xdotool key --delay 60 "$@"; }
 
-# The survey's line for adapter 0 from survey_report, as the array $report.
-config_survey() {
-  local line
-  line=$("$1" | head -1) || e2e_fail "survey_report failed"
-  read -r -a report <<<"$line"
+# What the survey must find on the test screen, written down rather than asked of the survey
+# code the tool runs: ./test's Xvfb screen of 1280 x 1024 at 24 bits, drawn by Mesa's llvmpipe
+# (tests/conformance/adapter_queries_test.cpp checks the same device query by query). One
+# adapter; its modes of at least 640 x 480, sorted, start with 640 x 480; the dialog opens on
+# the screen's own mode; both in X8R8G8B8 (22) at the default rate (0), with the depth
+# format D24X8 (77), the last candidate that fits. Every option is offered: linear and
+# anisotropic filtering, hardware vertex processing, mip-mapping, W-buffering, environment
+# mapping, hardware lights, the three blend factors; textures up to 16384 texels a side.
+# Other screens skip.
+config_expect_test_screen() {
+  local size depth
+  size=$(xdpyinfo | awk '/dimensions:/ && !seen++ { print $2 }')
+  depth=$(xdpyinfo | awk '/depth of root window:/ && !seen++ { print $5 }')
+  [[ $size == 1280x1024 && $depth == 24 ]] ||
+    e2e_skip "expects ./test's 1280x1024 screen at 24 bits, not ${size} at ${depth}"
+  survey_opened_mode="1280 1024 0 22 77"  # width height refresh format depth
+  survey_first_mode="640 480 0 22 77"
+  survey_max_texture="16384 16384"
 }
 
 # d3d.ini's nineteen values on one line, or a complaint when it is not there.

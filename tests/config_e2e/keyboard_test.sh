@@ -2,8 +2,8 @@
 # The dialog driven by the keyboard alone: Tab between controls, arrows in the mode list and
 # the radio groups, Space on boxes and buttons; Enter and Escape do nothing.
 source "$(dirname "$0")/config_lib.sh"
-tool=$1 survey=$2
-config_survey "$survey"
+tool=$1
+config_expect_test_screen
 config_start "$tool"
 # Focus starts on "Save". Tab order: adapters, Cancel, modes, filtering, the "Filtering Method"
 # frame, the four boxes (Hardware Vertex Processing, Environment Mapping, Mip-Mapping,
@@ -17,10 +17,10 @@ config_keys Tab Tab space
 e2e_wait_exit 10
 [[ $exit_code == 0 ]] || e2e_fail "zandorconfig ended with $exit_code; stderr: $(cat "$work/stderr.txt")"
 
-r=("${report[@]}")
-# first listed mode: W H R F depth at 18..22
-filter=$([[ ${r[7]} == 1 ]] && echo 2 || echo "${r[6]}")
-expected="0 ${r[18]} ${r[19]} ${r[20]} ${r[21]} ${r[22]} $filter 0 ${r[9]} ${r[10]} 0 1 ${r[12]} ${r[13]} ${r[14]} ${r[15]} ${r[16]} ${r[17]} 1.5"
+# adapter 0, the first listed mode, anisotropic filtering (2), hardware vertex processing off,
+# mip-mapping and W-buffering on, environment mapping off, medium detail (1), hardware lights
+# and the three blend factors, the largest texture, large waves (1.5)
+expected="0 $survey_first_mode 2 0 1 1 0 1 1 1 1 1 $survey_max_texture 1.5"
 got=$(config_saved_values)
 [[ $got == "$expected" ]] || e2e_fail "d3d.ini holds \"$got\", expected \"$expected\""
 echo "keyboard: first mode, anisotropic, two boxes off, medium detail, large waves"
