@@ -1,5 +1,7 @@
 // zandor-replay end to end: bad input is refused in one line, a short game's trace tells a
 // story a reader can check by hand, and a longer game replays byte for byte.
+#include "tools/replay/replay_script.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -151,6 +153,41 @@ TEST(ReplayTool, BadInputIsRefusedInOneLineWithExitTwo) {
         EXPECT_EQ(run.err, row.message);
         EXPECT_EQ(run.out, "");
     }
+}
+
+// Every DIK_ name of the platform's dinput.h is a key of the script, each alias with the
+// scan code of the key it names.
+TEST(ReplayTool, EveryKeyNameOfDinputIsAccepted) {
+    std::ifstream header(DINPUT_HEADER);
+    ASSERT_TRUE(header) << DINPUT_HEADER;
+    std::map<std::string, int> codes;
+    for (std::string line; std::getline(header, line);) {
+        std::istringstream words(line);
+        std::string define, name, value;
+        if (!(words >> define >> name >> value) || define != "#define" || name.rfind("DIK_", 0) != 0) continue;
+        const auto alias = codes.find(value);
+        codes[name] = alias != codes.end() ? alias->second : std::stoi(value, nullptr, 16);
+    }
+    ASSERT_FALSE(codes.empty()) << "no DIK_ names in " << DINPUT_HEADER;
+    for (const auto& [name, code] : codes) EXPECT_EQ(scanCodeOfKeyName(name), code) << name;
+    EXPECT_EQ(scanCodeOfKeyName("DIK_"), -1);
+    EXPECT_EQ(scanCodeOfKeyName("dik_space"), -1);
+}
+
+// The motions of one pass add up as the mouse's 32-bit counter would: 2147483647 + 1 is one
+// motion of -2147483648, which throws the bat to its limit toward +x.
+TEST(ReplayTool, MotionsOfOnePassAddUpWrappedTo32Bits) {
+    const char* start = "0 key DIK_SPACE down\n2 key DIK_SPACE up\n";
+    writeFile(ownFile("-two.script"), std::string(start) + "5 mouse 2147483647 0\n5 mouse 1 0\n40 end\n");
+    writeFile(ownFile("-one.script"), std::string(start) + "5 mouse -2147483648 0\n40 end\n");
+    const ReplayRun two = replay("--every 1 " + ownFile("-two.script"));
+    const ReplayRun one = replay("--every 1 " + ownFile("-one.script"));
+    ASSERT_EQ(two.exitCode, 0) << two.err;
+    ASSERT_EQ(one.exitCode, 0) << one.err;
+    EXPECT_EQ(two.out, one.out);
+    const std::vector<TraceLine> before = traceOf(one.out);
+    ASSERT_GT(before.size(), 6u);
+    EXPECT_GT(before[6]["bat.minX"], before[4]["bat.minX"]) << "the bat moved toward +x";
 }
 
 TEST(ReplayTool, TraceLinesCarryTheKeysInOrderAtTheirPasses) {

@@ -49,8 +49,8 @@ public:
     explicit ScriptedInput(const ReplayScript& script) : script_(script) {}
 
     void applyPass(std::uint32_t pass) {
-        std::int32_t dx = 0;
-        std::int32_t dy = 0;
+        std::int64_t dx = 0;  // no overflow for any number of 32-bit events
+        std::int64_t dy = 0;
         for (; next_ < script_.events.size() && script_.events[next_].pass <= pass; ++next_) {
             const ReplayEvent& event = script_.events[next_];
             switch (event.kind) {
@@ -64,8 +64,11 @@ public:
                     break;
             }
         }
-        fake::setMouse(dx, dy, buttons_[0]);
+        fake::setMouse(wrapped(dx), wrapped(dy), buttons_[0]);
     }
+
+    // A pass's motion as a 32-bit device counter reports it: the sum modulo 2^32.
+    static LONG wrapped(std::int64_t sum) { return static_cast<LONG>(static_cast<std::uint32_t>(sum)); }
 
 private:
     const ReplayScript& script_;
