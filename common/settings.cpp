@@ -3,11 +3,13 @@
 
 #include <windows.h>
 
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <string>
 #include <system_error>
+#include <variant>
 
 namespace {
 
@@ -31,30 +33,36 @@ class SettingsReader {
 public:
     explicit SettingsReader(Source& source) : source_(source) {}
 
-    void extractUnsigned(std::uint32_t& field) {
+    // Each extraction says whether its field was read.
+    bool extractUnsigned(std::uint32_t& field) {
         std::uint32_t value = 0;
-        if (readUnsigned(value)) field = value;
+        if (!readUnsigned(value)) return false;
+        field = value;
+        return true;
     }
 
-    void extractFormat(D3DFORMAT& field) {
+    bool extractFormat(D3DFORMAT& field) {
         std::uint32_t value = 0;
-        if (readUnsigned(value)) field = static_cast<D3DFORMAT>(value);
+        if (!readUnsigned(value)) return false;
+        field = static_cast<D3DFORMAT>(value);
+        return true;
     }
 
     // A bool is a decimal number that must be 0 or 1.
-    void extractBool(bool& field) {
+    bool extractBool(bool& field) {
         std::uint32_t value = 0;
         bool negative = false;
-        if (!readInteger(value, negative)) return;
+        if (!readInteger(value, negative)) return false;
         if (value > 1 || (negative && value != 0)) {
             failed_ = true;
-            return;
+            return false;
         }
         field = value == 1;
+        return true;
     }
 
-    void extractFloat(float& field) {
-        if (!begin()) return;
+    bool extractFloat(float& field) {
+        if (!begin()) return false;
         std::string text;
         int c = peek();
         if (c == '+' || c == '-') text += static_cast<char>(take());
@@ -71,7 +79,7 @@ public:
         }
         if (!mantissa || text.size() > kMaxFloatText) {
             failed_ = true;
-            return;
+            return false;
         }
         // from_chars takes no plus sign and ignores the locale, as the stream's "C" format does.
         const char* first = text.data();
@@ -80,9 +88,10 @@ public:
         const std::from_chars_result result = std::from_chars(first, text.data() + text.size(), value);
         if (result.ec != std::errc{} || result.ptr != text.data() + text.size()) {
             failed_ = true;
-            return;
+            return false;
         }
         field = value;
+        return true;
     }
 
 private:
@@ -192,28 +201,59 @@ private:
     bool ended_ = false;
 };
 
+// One field of the file: its name in the record, where it lives, and whether the writer puts
+// an unsigned field down as a signed number (as the tool's stream of ints does).
+struct Field {
+    const char* name;
+    std::variant<std::uint32_t Settings::*, D3DFORMAT Settings::*, bool Settings::*, float Settings::*> member;
+    bool writtenSigned;
+};
+
+// The nineteen fields in file order: the reader, the writer and their names go by this table.
+const std::array<Field, kSettingsFieldCount> kFields = {{
+    {"adapter", &Settings::adapter, true},
+    {"width", &Settings::width, false},
+    {"height", &Settings::height, false},
+    {"refreshRate", &Settings::refreshRate, false},
+    {"backBufferFormat", &Settings::backBufferFormat, true},
+    {"depthStencilFormat", &Settings::depthStencilFormat, true},
+    {"filterMethod", &Settings::filterMethod, true},
+    {"hardwareVertexProcessing", &Settings::hardwareVertexProcessing, true},
+    {"mipMapping", &Settings::mipMapping, true},
+    {"wBuffering", &Settings::wBuffering, true},
+    {"environmentMapping", &Settings::environmentMapping, true},
+    {"meshDetail", &Settings::meshDetail, true},
+    {"hardwareLights", &Settings::hardwareLights, true},
+    {"blendSrcColor", &Settings::blendSrcColor, true},
+    {"blendDestColor", &Settings::blendDestColor, true},
+    {"blendDestSrcColor", &Settings::blendDestSrcColor, true},
+    {"maxTextureWidth", &Settings::maxTextureWidth, false},
+    {"maxTextureHeight", &Settings::maxTextureHeight, false},
+    {"waveHeight", &Settings::waveHeight, false},
+}};
+
+template <class... Handlers>
+struct Overloaded : Handlers... {
+    using Handlers::operator()...;
+};
+template <class... Handlers>
+Overloaded(Handlers...) -> Overloaded<Handlers...>;
+
+// Reads the fields in order; returns how many were read before the first that did not parse.
 template <class Source>
-void extractSettings(Source& source, Settings& settings) {
+std::size_t extractSettings(Source& source, Settings& settings) {
     SettingsReader<Source> reader(source);
-    reader.extractUnsigned(settings.adapter);
-    reader.extractUnsigned(settings.width);
-    reader.extractUnsigned(settings.height);
-    reader.extractUnsigned(settings.refreshRate);
-    reader.extractFormat(settings.backBufferFormat);
-    reader.extractFormat(settings.depthStencilFormat);
-    reader.extractUnsigned(settings.filterMethod);
-    reader.extractBool(settings.hardwareVertexProcessing);
-    reader.extractBool(settings.mipMapping);
-    reader.extractBool(settings.wBuffering);
-    reader.extractBool(settings.environmentMapping);
-    reader.extractUnsigned(settings.meshDetail);
-    reader.extractBool(settings.hardwareLights);
-    reader.extractBool(settings.blendSrcColor);
-    reader.extractBool(settings.blendDestColor);
-    reader.extractBool(settings.blendDestSrcColor);
-    reader.extractUnsigned(settings.maxTextureWidth);
-    reader.extractUnsigned(settings.maxTextureHeight);
-    reader.extractFloat(settings.waveHeight);
+    std::size_t read = 0;
+    for (const Field& field : kFields) {
+        const bool ok = std::visit(
+            Overloaded{[&](std::uint32_t Settings::*m) { return reader.extractUnsigned(settings.*m); },
+                       [&](D3DFORMAT Settings::*m) { return reader.extractFormat(settings.*m); },
+                       [&](bool Settings::*m) { return reader.extractBool(settings.*m); },
+                       [&](float Settings::*m) { return reader.extractFloat(settings.*m); }},
+            field.member);
+        if (ok) ++read;
+    }
+    return read;
 }
 
 // A regular file opened for reading, or INVALID_HANDLE_VALUE. Opening never blocks, so a FIFO
@@ -235,45 +275,38 @@ void removeQuietly(const char* path) {
     errno = error;
 }
 
-void appendSigned(std::string& text, std::int32_t value) { text += std::to_string(value); }
-void appendUnsigned(std::string& text, std::uint32_t value) { text += std::to_string(value); }
-
 // The file's text: one line end (CR LF) before every value but the first, none after the last.
 std::string settingsText(const Settings& s) {
     std::string text;
-    const auto line = [&text] { text += "\r\n"; };
-    appendSigned(text, static_cast<std::int32_t>(s.adapter));
-    line(); appendUnsigned(text, s.width);
-    line(); appendUnsigned(text, s.height);
-    line(); appendUnsigned(text, s.refreshRate);
-    line(); appendSigned(text, static_cast<std::int32_t>(s.backBufferFormat));
-    line(); appendSigned(text, static_cast<std::int32_t>(s.depthStencilFormat));
-    line(); appendSigned(text, static_cast<std::int32_t>(s.filterMethod));
-    line(); appendSigned(text, s.hardwareVertexProcessing);
-    line(); appendSigned(text, s.mipMapping);
-    line(); appendSigned(text, s.wBuffering);
-    line(); appendSigned(text, s.environmentMapping);
-    line(); appendSigned(text, static_cast<std::int32_t>(s.meshDetail));
-    line(); appendSigned(text, s.hardwareLights);
-    line(); appendSigned(text, s.blendSrcColor);
-    line(); appendSigned(text, s.blendDestColor);
-    line(); appendSigned(text, s.blendDestSrcColor);
-    line(); appendUnsigned(text, s.maxTextureWidth);
-    line(); appendUnsigned(text, s.maxTextureHeight);
-    // General notation with six significant digits, as a stream writes a float by default.
-    char number[32];
-    const std::to_chars_result wave = std::to_chars(number, number + sizeof number, s.waveHeight,
-                                                    std::chars_format::general, 6);
-    line(); text.append(number, wave.ptr);
+    for (const Field& field : kFields) {
+        if (!text.empty()) text += "\r\n";
+        std::visit(Overloaded{[&](std::uint32_t Settings::*m) {
+                                  text += field.writtenSigned ? std::to_string(static_cast<std::int32_t>(s.*m))
+                                                              : std::to_string(s.*m);
+                              },
+                              [&](D3DFORMAT Settings::*m) { text += std::to_string(static_cast<std::int32_t>(s.*m)); },
+                              [&](bool Settings::*m) { text += s.*m ? '1' : '0'; },
+                              [&](float Settings::*m) {
+                                  // General notation with six significant digits, as a stream
+                                  // writes a float by default.
+                                  char number[32];
+                                  const std::to_chars_result end = std::to_chars(
+                                      number, number + sizeof number, s.*m, std::chars_format::general, 6);
+                                  text.append(number, end.ptr);
+                              }},
+                   field.member);
+    }
     return text;
 }
 
 }  // namespace
 
-void parseSettings(const char* text, std::size_t size, Settings& settings) {
+std::size_t parseSettings(const char* text, std::size_t size, Settings& settings) {
     TextSource source(text, size);
-    extractSettings(source, settings);
+    return extractSettings(source, settings);
 }
+
+const char* settingsFieldName(std::size_t index) { return index < kFields.size() ? kFields[index].name : nullptr; }
 
 const char* readSettingsFrom(const char* path, Settings& settings) {
     const HANDLE file = openRegularFile(path);

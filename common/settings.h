@@ -47,5 +47,11 @@ const char* writeSettings(const Settings& settings, std::string* failedFile = nu
 const char* readSettingsFrom(const char* path, Settings& settings);
 const char* writeSettingsTo(const char* path, const Settings& settings, std::string* failedFile = nullptr);
 
-// The reader on text in memory: what readSettingsFrom does once the file is open.
-void parseSettings(const char* text, std::size_t size, Settings& settings);
+// The reader on text in memory: what readSettingsFrom does once the file is open. Returns how
+// many values it read; the fields from there on keep what they held.
+std::size_t parseSettings(const char* text, std::size_t size, Settings& settings);
+
+// The fields of the file, in its order, by their names in the record ("adapter", "width"...,
+// "waveHeight"); null past the last. The reader and the writer go by the same table.
+inline constexpr std::size_t kSettingsFieldCount = 19;
+const char* settingsFieldName(std::size_t index);

@@ -136,15 +136,12 @@ TEST(ReplayTool, BadInputIsRefusedInOneLineWithExitTwo) {
          "zandor-replay: script bad.script: line 1: pass \"-3\" is not a number\n"},
         {"unknown event", "3 jump\n9 end\n", "bad.script",
          "zandor-replay: script bad.script: line 1: unknown event \"jump\"\n"},
-        {"settings with a bad switch", "9 end\n", "--settings bad.ini bad.script",
-         "zandor-replay: settings bad.ini: line 8: value 8 \"2\" is not 0 or 1\n"},
         {"missing script", nullptr, "missing.script",
          "zandor-replay: script missing.script: cannot be read\n"},
         {"zero trace interval", "9 end\n", "--every 0 bad.script",
          "zandor-replay: --every wants a positive integer, got \"0\" (usage: zandor-replay "
          "[--settings FILE] [--pass-us U] [--every N] SCRIPT)\n"},
     };
-    writeFile("bad.ini", "0\n1024\n768\n60\n22\n77\n1\n2\n1\n1\n1\n2\n1\n1\n1\n1\n2048\n2048\n1\n");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         if (row.script != nullptr) writeFile("bad.script", row.script);
@@ -152,6 +149,38 @@ TEST(ReplayTool, BadInputIsRefusedInOneLineWithExitTwo) {
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.err, row.message);
         EXPECT_EQ(run.out, "");
+    }
+}
+
+// A settings file is read as the game reads it, by the game's reader: what it takes the
+// replay takes, and where it stops short of the nineteenth value a note says which value.
+TEST(ReplayTool, SettingsAreReadAsTheGameReadsThem) {
+    struct Row {
+        const char* name;
+        std::string settings;
+        std::string note;  // on stderr; empty for a file read whole
+    };
+    const std::string head = "0\n1024\n768\n60\n22\n77\n";
+    const std::string tail = "1\n1\n1\n2\n1\n1\n1\n1\n2048\n2048\n";  // values 9 to 18
+    const std::string stopsAtWaves =
+        "zandor-replay: settings own.ini: the game reads 18 of the 19 values; from value 19 (waveHeight) on it "
+        "keeps its defaults\n";
+    const Row rows[] = {
+        {"a plus sign", "+" + head + "1\n1\n" + tail + "1", ""},
+        {"a wave height too large for a float", head + "1\n1\n" + tail + "1e39", stopsAtWaves},
+        {"eighteen values", head + "1\n1\n" + tail, stopsAtWaves},
+        {"a switch of 2", head + "1\n2\n" + tail + "1",
+         "zandor-replay: settings own.ini: the game reads 7 of the 19 values; from value 8 "
+         "(hardwareVertexProcessing) on it keeps its defaults\n"},
+    };
+    writeFile(ownFile(".script"), "30 end\n");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        writeFile("own.ini", row.settings);
+        const ReplayRun run = replay("--settings own.ini " + ownFile(".script"));
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, row.note);
+        EXPECT_FALSE(run.out.empty()) << "the game ran and traced";
     }
 }
 

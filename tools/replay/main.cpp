@@ -3,8 +3,9 @@
 //
 //   zandor-replay [--settings FILE] [--pass-us U] [--every N] SCRIPT
 //
-// Exit 0 after the run; 2 with a one-line message for a bad command line, script or settings
-// file; 1 when the game itself stops with a message.
+// Exit 0 after the run; 2 with a one-line message for a bad command line or script or a
+// settings file that cannot be read; 1 when the game itself stops with a message. A settings
+// file is the game's to read: where its reader stops short, a note on stderr says so.
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -76,9 +77,8 @@ int main(int argc, char** argv) {
         if (!readFile(settingsPath, options.settingsText)) {
             return refuse("settings " + settingsPath + ": cannot be read");
         }
-        if (!checkReplaySettings(options.settingsText, error)) {
-            return refuse("settings " + settingsPath + ": " + error);
-        }
+        if (const std::string note = settingsNote(options.settingsText); !note.empty())
+            std::fprintf(stderr, "zandor-replay: settings %s: %s\n", settingsPath.c_str(), note.c_str());
     }
     std::ifstream scriptFile(scriptPath);
     if (!scriptFile) return refuse("script " + scriptPath + ": cannot be read");

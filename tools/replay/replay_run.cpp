@@ -3,12 +3,12 @@
 
 #include <windows.h>
 
-#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
+#include "common/settings.h"
 #include "game/graphics/device.h"
 #include "game/shell/app.h"
 #include "game/shell/frame_step.h"
@@ -20,28 +20,6 @@ const char* const kDefaultReplaySettings =
     "2048\r\n2048\r\n1";
 
 namespace {
-
-enum class ValueKind { Unsigned, Bool, Float };
-constexpr ValueKind kSettingsKinds[19] = {
-    ValueKind::Unsigned, ValueKind::Unsigned, ValueKind::Unsigned, ValueKind::Unsigned,
-    ValueKind::Unsigned, ValueKind::Unsigned, ValueKind::Unsigned, ValueKind::Bool,
-    ValueKind::Bool,     ValueKind::Bool,     ValueKind::Bool,     ValueKind::Unsigned,
-    ValueKind::Bool,     ValueKind::Bool,     ValueKind::Bool,     ValueKind::Bool,
-    ValueKind::Unsigned, ValueKind::Unsigned, ValueKind::Float,
-};
-
-bool valueFits(const std::string& word, ValueKind kind) {
-    const char* end = word.data() + word.size();
-    if (kind == ValueKind::Bool) return word == "0" || word == "1";
-    if (kind == ValueKind::Float) {
-        float value = 0.0f;
-        const auto [ptr, ec] = std::from_chars(word.data(), end, value);
-        return ec == std::errc() && ptr == end;
-    }
-    std::uint32_t value = 0;
-    const auto [ptr, ec] = std::from_chars(word.data(), end, value);
-    return ec == std::errc() && ptr == end;
-}
 
 // The scripted input of one pass: keys and buttons as last set, motion of this pass only.
 class ScriptedInput {
@@ -123,31 +101,13 @@ DWORD clockAt(std::uint32_t pass, std::uint32_t passMicroseconds) {
 
 }  // namespace
 
-bool checkReplaySettings(const std::string& text, std::string& error) {
-    std::istringstream lines(text);
-    std::string line;
-    int lineNumber = 0;
-    int values = 0;
-    while (values < 19 && std::getline(lines, line)) {
-        ++lineNumber;
-        std::istringstream words(line);
-        for (std::string word; values < 19 && words >> word; ++values) {
-            if (!valueFits(word, kSettingsKinds[values])) {
-                error = "line " + std::to_string(lineNumber) + ": value " +
-                        std::to_string(values + 1) + " \"" + word + "\" is not " +
-                        (kSettingsKinds[values] == ValueKind::Bool    ? "0 or 1"
-                         : kSettingsKinds[values] == ValueKind::Float ? "a number"
-                                                                      : "an unsigned integer");
-                return false;
-            }
-        }
-    }
-    if (values < 19) {
-        error = "line " + std::to_string(lineNumber) + ": " + std::to_string(values) +
-                " values, 19 expected";
-        return false;
-    }
-    return true;
+std::string settingsNote(const std::string& text) {
+    Settings settings;
+    const std::size_t read = parseSettings(text.data(), text.size(), settings);
+    if (read == kSettingsFieldCount) return {};
+    return "the game reads " + std::to_string(read) + " of the " + std::to_string(kSettingsFieldCount) +
+           " values; from value " + std::to_string(read + 1) + " (" + settingsFieldName(read) +
+           ") on it keeps its defaults";
 }
 
 bool runReplay(const ReplayOptions& options, const ReplayScript& script, std::FILE* out,

@@ -18,8 +18,10 @@ struct ReplayOptions {
 // every box checked, high mesh detail, normal waves.
 extern const char* const kDefaultReplaySettings;
 
-// Checks a settings text value by value; returns false with "line N: what" in `error`.
-bool checkReplaySettings(const std::string& text, std::string& error);
+// What the game will make of a settings text, read with the game's own reader: empty when it
+// reads all nineteen values, else which value it stops at (the game then keeps its defaults
+// from there on, and so does the replay).
+std::string settingsNote(const std::string& text);
 
 // Runs the game from start-up through the script's end pass (or until it quits), writing the
 // trace to `out`. Returns false with `error` set when the game stops with a message.
