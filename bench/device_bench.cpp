@@ -43,22 +43,11 @@ bool prepareRunDirectory(long width, long height, fs::path& directory) {
 bool startGame(std::string& failure) {
     resetGameForLoad();
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSA windowClass{};
-        windowClass.lpfnWndProc = windowProc;
-        windowClass.hInstance = instance;
-        windowClass.lpszClassName = kWindowClassName;
-        registered = RegisterClassA(&windowClass) != 0;
-    }
-    appInstance = instance;
-    appWindow = CreateWindowExA(0, kWindowClassName, kWindowTitle, WS_OVERLAPPEDWINDOW, 0, 0, 640, 480,
-                                nullptr, nullptr, instance, nullptr);
-    if (!appWindow) {
+    static const bool registered = registerGameWindowClass(instance);
+    if (!registered || !createGameWindow(instance)) {
         failure = "no window (no display?)";
         return false;
     }
-    ShowWindow(appWindow, SW_SHOWNORMAL);
     runStartup();
     if (errorText) {
         failure = errorText;

@@ -84,17 +84,6 @@ long long unixMilliseconds() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-bool registerGameClass(HINSTANCE instance) {
-    WNDCLASSA windowClass{};
-    windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    windowClass.lpszClassName = kWindowClassName;
-    return RegisterClassA(&windowClass) != 0;
-}
-
 // The picture the device presented, read back through Direct3D as a 32-bit bitmap file, top
 // row first. The window manager's part (where the window is, what covers it) stays out.
 bool saveFrontBuffer(const char* path) {
@@ -155,12 +144,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
         std::fprintf(stderr, "usage: zandor-scene-run frames N (N at least 2) | shot\n");
         return 2;
     }
-    if (!registerGameClass(instance)) return 1;
-    appWindow = CreateWindowExA(0, kWindowClassName, kWindowTitle, WS_OVERLAPPEDWINDOW, 0, 0, 640,
-                                480, nullptr, nullptr, instance, nullptr);
-    if (!appWindow) return 1;
-    appInstance = instance;
-    ShowWindow(appWindow, SW_SHOWNORMAL);
+    if (!registerGameWindowClass(instance) || !createGameWindow(instance)) return 1;
     runStartup();
     if (errorText) {
         runShutdown();

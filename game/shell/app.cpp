@@ -35,20 +35,6 @@ void keepFirstFailure(const char* message) {
     if (errorText == nullptr) errorText = message;
 }
 
-bool registerWindowClass(HINSTANCE instance) {
-    WNDCLASSA windowClass{};
-    windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.cbClsExtra = 0;
-    windowClass.cbWndExtra = 0;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconA(instance, "D3D_Zandor.ico");
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    windowClass.lpszMenuName = nullptr;
-    windowClass.lpszClassName = kWindowClassName;
-    return RegisterClassA(&windowClass) != 0;
-}
 
 // A window closed from outside (Alt+F4, the window manager's close) is destroyed before its
 // WM_QUIT is fetched, and peeking for a destroyed window fails, so the quit is taken from the
@@ -93,6 +79,31 @@ bool runMainLoopPass(WPARAM& lastWParam) {
     return errorText == nullptr;
 }
 
+bool registerGameWindowClass(HINSTANCE instance) {
+    WNDCLASSA windowClass{};
+    windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.cbClsExtra = 0;
+    windowClass.cbWndExtra = 0;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconA(instance, "D3D_Zandor.ico");
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    windowClass.lpszMenuName = nullptr;
+    windowClass.lpszClassName = kWindowClassName;
+    return RegisterClassA(&windowClass) != 0;
+}
+
+bool createGameWindow(HINSTANCE instance) {
+    HWND window = CreateWindowExA(0, kWindowClassName, kWindowTitle, WS_OVERLAPPEDWINDOW, 0, 0, 640,
+                                  480, nullptr, nullptr, instance, nullptr);
+    if (window == nullptr) return false;
+    appWindow = window;
+    appInstance = instance;
+    ShowWindow(window, SW_SHOWNORMAL);
+    return true;
+}
+
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_DESTROY) {
         PostQuitMessage(0);
@@ -102,13 +113,7 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 int runGame(HINSTANCE instance) {
-    if (!registerWindowClass(instance)) return 0;
-    HWND window = CreateWindowExA(0, kWindowClassName, kWindowTitle, WS_OVERLAPPEDWINDOW, 0, 0, 640,
-                                  480, nullptr, nullptr, instance, nullptr);
-    if (window == nullptr) return 0;
-    appWindow = window;
-    appInstance = instance;
-    ShowWindow(window, SW_SHOWNORMAL);
+    if (!registerGameWindowClass(instance) || !createGameWindow(instance)) return 0;
 
     runStartup();
     WPARAM exitCode = 0;

@@ -16,6 +16,11 @@ inline constexpr const char* kWindowTitle = "Tidra Zandor";
 
 // WinMain's body: register the class, create the window, start up, loop, shut down.
 int runGame(HINSTANCE instance);
+// The class "DXClass" as the game registers it; false when RegisterClassA fails.
+bool registerGameWindowClass(HINSTANCE instance);
+// The game window "Tidra Zandor" of that class, shown, kept in appWindow with the instance in
+// appInstance; false when CreateWindowExA fails. Everything that runs the game opens it so.
+bool createGameWindow(HINSTANCE instance);
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void runStartup();
 void runShutdown();

@@ -56,15 +56,9 @@ inline void freshGame() {
 
 // The game's window class and window as the program opens them. Returns null, or what failed.
 inline const char* openGameWindow() {
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = kWindowClassName;
-    if (RegisterClassA(&windowClass) == 0) return "RegisterClassA failed";
-    appInstance = windowClass.hInstance;
-    appWindow = CreateWindowExA(0, kWindowClassName, kWindowTitle, WS_OVERLAPPEDWINDOW, 0, 0, 640,
-                                480, nullptr, nullptr, appInstance, nullptr);
-    return appWindow == nullptr ? "CreateWindowExA failed" : nullptr;
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    if (!registerGameWindowClass(instance)) return "RegisterClassA failed";
+    return createGameWindow(instance) ? nullptr : "CreateWindowExA failed";
 }
 
 // A fresh game whose window exists as start-up leaves it, with `chosen` as its settings.

@@ -80,21 +80,6 @@ private:
     bool ready_ = false;
 };
 
-bool createWindow() {
-    appInstance = GetModuleHandleA(nullptr);
-    WNDCLASSA windowClass{};
-    windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = appInstance;
-    windowClass.lpszClassName = kWindowClassName;
-    if (RegisterClassA(&windowClass) == 0) return false;
-    appWindow = CreateWindowExA(0, kWindowClassName, kWindowTitle, WS_OVERLAPPEDWINDOW, 0, 0, 640,
-                                480, nullptr, nullptr, appInstance, nullptr);
-    if (appWindow == nullptr) return false;
-    ShowWindow(appWindow, SW_SHOWNORMAL);
-    return true;
-}
-
 DWORD clockAt(std::uint32_t pass, std::uint32_t passMicroseconds) {
     return static_cast<DWORD>(static_cast<std::uint64_t>(pass) * passMicroseconds / 1000u);
 }
@@ -120,7 +105,8 @@ bool runReplay(const ReplayOptions& options, const ReplayScript& script, std::FI
     fake::reset();
     fake::setRecording(false);  // nobody reads the log, and a long run would pile it up
     fake::setTime(0);
-    if (!createWindow()) {
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    if (!registerGameWindowClass(instance) || !createGameWindow(instance)) {
         error = "the window could not be created";
         return false;
     }
