@@ -3,6 +3,7 @@
 #include "fake_objects.h"
 
 #include "platform/core/core_caps.h"
+#include "platform/core/core_present_rules.h"
 
 #include <algorithm>
 #include <cstring>
@@ -38,6 +39,29 @@ bool backBufferFits(D3DFORMAT display, D3DFORMAT backBuffer) {
     return backBuffer == display || (display == D3DFMT_X8R8G8B8 && backBuffer == D3DFMT_A8R8G8B8) ||
            (display == D3DFMT_X1R5G5B5 && backBuffer == D3DFMT_A1R5G5B5);
 }
+
+// The adapter a test described, for the platform's parameter rules.
+class FakePresentTarget final : public platform_core::PresentTarget {
+public:
+    explicit FakePresentTarget(const Adapter& adapter) : adapter_(adapter) {}
+    bool acceptsDepthFormat(D3DFORMAT format) const noexcept override {
+        return contains(adapter_.depthFormats, format);
+    }
+    bool acceptsWindowedBackBuffer(D3DFORMAT format) const noexcept override {
+        return backBufferFits(adapter_.desktopMode.Format, format);
+    }
+    bool offersFullScreenMode(UINT width, UINT height, D3DFORMAT format, UINT rate) const noexcept override {
+        return std::any_of(adapter_.modes.begin(), adapter_.modes.end(), [&](const D3DDISPLAYMODE& m) {
+            return m.Width == width && m.Height == height && backBufferFits(m.Format, format) &&
+                   !contains(adapter_.rejectedDisplays, m.Format) &&
+                   (rate == D3DPRESENT_RATE_DEFAULT || rate == m.RefreshRate);
+        });
+    }
+    DWORD presentationIntervals() const noexcept override { return adapter_.caps.PresentationIntervals; }
+
+private:
+    const Adapter& adapter_;
+};
 
 class FakeDirect3D final : public detail::FakeObject<IDirect3D8> {
 public:
@@ -165,16 +189,8 @@ public:
         const HWND window =
             pPresentationParameters->hDeviceWindow ? pPresentationParameters->hDeviceWindow : hFocusWindow;
         if (!detail::findWindow(window)) return D3DERR_INVALIDCALL;
-        const DWORD processing = BehaviorFlags & (D3DCREATE_SOFTWARE_VERTEXPROCESSING |
-                                                  D3DCREATE_HARDWARE_VERTEXPROCESSING |
-                                                  D3DCREATE_MIXED_VERTEXPROCESSING);
-        if (processing != D3DCREATE_SOFTWARE_VERTEXPROCESSING &&
-            processing != D3DCREATE_HARDWARE_VERTEXPROCESSING &&
-            processing != D3DCREATE_MIXED_VERTEXPROCESSING)
-            return D3DERR_INVALIDCALL;
-        if ((BehaviorFlags & D3DCREATE_PUREDEVICE) && processing != D3DCREATE_HARDWARE_VERTEXPROCESSING)
-            return D3DERR_INVALIDCALL;
-        const HRESULT checked = detail::checkPresentParameters(Adapter, pPresentationParameters);
+        if (const HRESULT refused = platform_core::checkBehaviour(BehaviorFlags); FAILED(refused)) return refused;
+        const HRESULT checked = detail::checkPresentParameters(Adapter, window, pPresentationParameters);
         if (FAILED(checked)) return checked;
         *ppReturnedDeviceInterface = detail::newDevice(this, Adapter, DeviceType, hFocusWindow,
                                                        BehaviorFlags, *pPresentationParameters);
@@ -193,28 +209,19 @@ namespace detail {
 
 const std::vector<Adapter>& adapters() { return adapterList(); }
 
-HRESULT checkPresentParameters(UINT adapterIndex, D3DPRESENT_PARAMETERS* pp) {
+HRESULT checkPresentParameters(UINT adapterIndex, HWND window, D3DPRESENT_PARAMETERS* pp) {
     if (!pp || adapterIndex >= adapters().size()) return D3DERR_INVALIDCALL;
     const Adapter& adapter = adapters()[adapterIndex];
-    if (pp->BackBufferCount > 3) return D3DERR_INVALIDCALL;
-    if (pp->SwapEffect < D3DSWAPEFFECT_DISCARD || pp->SwapEffect > D3DSWAPEFFECT_COPY_VSYNC)
-        return D3DERR_INVALIDCALL;
-    if (pp->MultiSampleType != D3DMULTISAMPLE_NONE) return D3DERR_INVALIDCALL;
-    if (pp->EnableAutoDepthStencil && !contains(adapter.depthFormats, pp->AutoDepthStencilFormat))
-        return D3DERR_INVALIDCALL;
-    if (pp->Windowed) {
-        if (!backBufferFits(adapter.desktopMode.Format, pp->BackBufferFormat)) return D3DERR_INVALIDCALL;
-    } else {
-        const bool modeExists = std::any_of(adapter.modes.begin(), adapter.modes.end(), [&](const D3DDISPLAYMODE& m) {
-            return m.Width == pp->BackBufferWidth && m.Height == pp->BackBufferHeight &&
-                   backBufferFits(m.Format, pp->BackBufferFormat) && !contains(adapter.rejectedDisplays, m.Format) &&
-                   (pp->FullScreen_RefreshRateInHz == D3DPRESENT_RATE_DEFAULT ||
-                    pp->FullScreen_RefreshRateInHz == m.RefreshRate);
-        });
-        if (!modeExists) return D3DERR_INVALIDCALL;
-    }
     if (pp->BackBufferCount == 0) pp->BackBufferCount = 1;
-    return D3D_OK;
+    if (pp->Windowed) {
+        // A windowed device left to choose takes the window's size and the desktop's format.
+        if (const Window* record = findWindow(window)) {
+            if (pp->BackBufferWidth == 0) pp->BackBufferWidth = UINT(record->width);
+            if (pp->BackBufferHeight == 0) pp->BackBufferHeight = UINT(record->height);
+        }
+        if (pp->BackBufferFormat == D3DFMT_UNKNOWN) pp->BackBufferFormat = adapter.desktopMode.Format;
+    }
+    return platform_core::checkPresentParameters(*pp, FakePresentTarget(adapter));
 }
 
 }  // namespace detail

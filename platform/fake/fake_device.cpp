@@ -2,6 +2,9 @@
 // has it.
 #include "fake_objects.h"
 
+#include "platform/core/core_frame_rules.h"
+#include "platform/core/core_state_rules.h"
+
 #include <cstring>
 
 namespace fake {
@@ -16,6 +19,15 @@ enum class Loss { Operational, Lost, LostResettable };
 struct DeviceGlobals {
     DeviceState state = freshState({}, 0);
     Loss loss = Loss::Operational;
+    // Every state as Get reads it; `state` shows the tests only what the program set.
+    platform_core::RenderStates render{};
+    std::array<platform_core::StageStates, platform_core::kTextureStages> stages{};
+
+    void start(const D3DPRESENT_PARAMETERS& parameters, DWORD behaviorFlags) {
+        state = freshState(parameters, behaviorFlags);
+        platform_core::setRenderDefaults(render, parameters.EnableAutoDepthStencil != FALSE);
+        for (DWORD stage = 0; stage < stages.size(); ++stage) platform_core::setStageDefaults(stages[stage], stage);
+    }
 
     static DeviceState freshState(const D3DPRESENT_PARAMETERS& parameters, DWORD behaviorFlags) {
         DeviceState s;
@@ -138,17 +150,19 @@ public:
     HRESULT STDMETHODCALLTYPE Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) override {
         const HRESULT result = say("Reset", {pPresentationParameters ? "pp" : "null"});
         DeviceGlobals& g = globals();
+        if (!pPresentationParameters) return FAILED(result) ? result : D3DERR_INVALIDCALL;
         if (g.loss == Loss::Lost) return D3DERR_DEVICELOST;
-        // Any failing Reset leaves the device lost, to be reset again.
+        // Any other failing Reset leaves the device lost, to be reset again.
         g.loss = Loss::LostResettable;
         if (FAILED(result)) return result;
         if (detail::defaultPoolResources() > 0) return D3DERR_INVALIDCALL;
         const HRESULT checked =
-            detail::checkPresentParameters(creation_.AdapterOrdinal, pPresentationParameters);
+            detail::checkPresentParameters(creation_.AdapterOrdinal, creation_.hFocusWindow, pPresentationParameters);
         if (FAILED(checked)) return checked;
-        g.state = DeviceGlobals::freshState(*pPresentationParameters, creation_.BehaviorFlags);
+        g.start(*pPresentationParameters, creation_.BehaviorFlags);
         g.loss = Loss::Operational;
-        inScene_ = false;
+        scene_.close();
+        textures_.fill(nullptr);
         streamSource_ = nullptr;
         indices_ = nullptr;
         return result;
@@ -261,30 +275,23 @@ public:
     HRESULT STDMETHODCALLTYPE BeginScene() override {
         const HRESULT result = say("BeginScene", {});
         if (FAILED(result)) return result;
-        if (inScene_) return D3DERR_INVALIDCALL;
-        inScene_ = true;
-        return result;
+        const HRESULT paired = scene_.begin();
+        return FAILED(paired) ? paired : result;
     }
     HRESULT STDMETHODCALLTYPE EndScene() override {
         const HRESULT result = say("EndScene", {});
         if (FAILED(result)) return result;
-        if (!inScene_) return D3DERR_INVALIDCALL;
-        inScene_ = false;
-        return result;
+        const HRESULT paired = scene_.end();
+        return FAILED(paired) ? paired : result;
     }
     HRESULT STDMETHODCALLTYPE Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR Color,
                                     float Z, DWORD Stencil) override {
         const HRESULT result = say("Clear", {dec(Count), pRects ? "rects" : "null", hex(Flags),
                                              hex(Color), flt(Z), dec(Stencil)});
         if (FAILED(result)) return result;
-        if (Count > 0 && !pRects) return D3DERR_INVALIDCALL;
-        const D3DPRESENT_PARAMETERS& pp = globals().state.presentParameters;
-        if ((Flags & D3DCLEAR_ZBUFFER) && !pp.EnableAutoDepthStencil) return D3DERR_INVALIDCALL;
-        const D3DFORMAT depth = pp.AutoDepthStencilFormat;
-        const bool stencil = pp.EnableAutoDepthStencil &&
-                             (depth == D3DFMT_D24S8 || depth == D3DFMT_D15S1 || depth == D3DFMT_D24X4S4);
-        if ((Flags & D3DCLEAR_STENCIL) && !stencil) return D3DERR_INVALIDCALL;
-        return result;
+        const HRESULT refused =
+            platform_core::checkClear(Count, pRects, Flags, globals().state.presentParameters);
+        return FAILED(refused) ? refused : result;
     }
     HRESULT STDMETHODCALLTYPE SetTransform(D3DTRANSFORMSTATETYPE State, const D3DMATRIX* pMatrix) override {
         const HRESULT result =
@@ -383,16 +390,16 @@ public:
         const HRESULT result = say("SetRenderState", {detail::renderStateName(State),
                                                       detail::renderStateValue(State, Value)});
         if (FAILED(result)) return result;
+        if (!platform_core::knownRenderState(State)) return D3DERR_INVALIDCALL;
         globals().state.renderStates[State] = Value;
+        globals().render[State] = Value;
         return result;
     }
-    // Only states set since creation or the last Reset are known; others read as never set.
     HRESULT STDMETHODCALLTYPE GetRenderState(D3DRENDERSTATETYPE State, DWORD* pValue) override {
         const HRESULT result = say("GetRenderState", {detail::renderStateName(State)});
         if (FAILED(result)) return result;
-        auto hit = globals().state.renderStates.find(State);
-        if (!pValue || hit == globals().state.renderStates.end()) return D3DERR_INVALIDCALL;
-        *pValue = hit->second;
+        if (!pValue || !platform_core::knownRenderState(State)) return D3DERR_INVALIDCALL;
+        *pValue = globals().render[State];
         return result;
     }
     HRESULT STDMETHODCALLTYPE BeginStateBlock() override { return no("BeginStateBlock"); }
@@ -405,9 +412,15 @@ public:
     }
     HRESULT STDMETHODCALLTYPE SetClipStatus(const D3DCLIPSTATUS8*) override { return no("SetClipStatus"); }
     HRESULT STDMETHODCALLTYPE GetClipStatus(D3DCLIPSTATUS8*) override { return no("GetClipStatus"); }
-    HRESULT STDMETHODCALLTYPE GetTexture(DWORD, IDirect3DBaseTexture8** ppTexture) override {
+    // A texture the program released while it was bound reads as none.
+    HRESULT STDMETHODCALLTYPE GetTexture(DWORD Stage, IDirect3DBaseTexture8** ppTexture) override {
+        const HRESULT result = say("GetTexture", {dec(Stage)});
         if (ppTexture) *ppTexture = nullptr;
-        return no("GetTexture");
+        if (FAILED(result)) return result;
+        if (Stage >= textures_.size()) return D3DERR_INVALIDCALL;
+        IDirect3DBaseTexture8* bound = detail::findObject(textures_[Stage]) ? textures_[Stage] : nullptr;
+        const HRESULT handed = detail::handOut(bound, ppTexture);
+        return FAILED(handed) ? handed : result;
     }
     // The double holds no reference on bound textures: DeviceState keeps their handle names.
     HRESULT STDMETHODCALLTYPE SetTexture(DWORD Stage, IDirect3DBaseTexture8* pTexture) override {
@@ -416,6 +429,7 @@ public:
         if (FAILED(result)) return result;
         if (Stage >= globals().state.textures.size()) return D3DERR_INVALIDCALL;
         globals().state.textures[Stage] = name;
+        textures_[Stage] = pTexture;
         return result;
     }
     HRESULT STDMETHODCALLTYPE GetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type,
@@ -423,11 +437,8 @@ public:
         const HRESULT result =
             say("GetTextureStageState", {dec(Stage), detail::textureStageStateName(Type)});
         if (FAILED(result)) return result;
-        if (!pValue || Stage >= globals().state.textureStageStates.size()) return D3DERR_INVALIDCALL;
-        const auto& states = globals().state.textureStageStates[Stage];
-        auto hit = states.find(Type);
-        if (hit == states.end()) return D3DERR_INVALIDCALL;
-        *pValue = hit->second;
+        if (!pValue || !platform_core::knownStageState(Stage, Type)) return D3DERR_INVALIDCALL;
+        *pValue = globals().stages[Stage][Type];
         return result;
     }
     HRESULT STDMETHODCALLTYPE SetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type,
@@ -435,8 +446,10 @@ public:
         const HRESULT result = say("SetTextureStageState", {dec(Stage), detail::textureStageStateName(Type),
                                                             detail::textureStageStateValue(Type, Value)});
         if (FAILED(result)) return result;
-        if (Stage >= globals().state.textureStageStates.size()) return D3DERR_INVALIDCALL;
+        if (const HRESULT refused = platform_core::checkStageState(Stage, Type, Value); FAILED(refused))
+            return refused;
         globals().state.textureStageStates[Stage][Type] = Value;
+        globals().stages[Stage][Type] = Value;
         return result;
     }
     // The double accepts every state combination in one pass.
@@ -465,6 +478,7 @@ public:
         const HRESULT result = say("DrawPrimitive", {detail::primitiveName(PrimitiveType),
                                                      dec(StartVertex), dec(PrimitiveCount)});
         if (FAILED(result)) return result;
+        if (FAILED(platform_core::checkDraw(scene_, PrimitiveType, PrimitiveCount))) return D3DERR_INVALIDCALL;
         if (!bound(streamSource_, globals().state.streamSource)) return D3DERR_INVALIDCALL;
         return result;
     }
@@ -475,6 +489,7 @@ public:
             say("DrawIndexedPrimitive", {detail::primitiveName(PrimitiveType), dec(minIndex),
                                          dec(NumVertices), dec(startIndex), dec(primCount)});
         if (FAILED(result)) return result;
+        if (FAILED(platform_core::checkDraw(scene_, PrimitiveType, primCount))) return D3DERR_INVALIDCALL;
         if (!bound(streamSource_, globals().state.streamSource) || !bound(indices_, globals().state.indices))
             return D3DERR_INVALIDCALL;
         return result;
@@ -486,6 +501,7 @@ public:
             say("DrawPrimitiveUP", {detail::primitiveName(PrimitiveType), dec(PrimitiveCount),
                                     pVertexStreamZeroData ? "data" : "null", dec(VertexStreamZeroStride)});
         if (FAILED(result)) return result;
+        if (FAILED(platform_core::checkDraw(scene_, PrimitiveType, PrimitiveCount))) return D3DERR_INVALIDCALL;
         if (!pVertexStreamZeroData) return D3DERR_INVALIDCALL;
         unbindStream();  // the platform leaves stream 0 unset after a UP draw
         return result;
@@ -501,6 +517,7 @@ public:
                                     dec(IndexDataFormat), pVertexStreamZeroData ? "data" : "null",
                                     dec(VertexStreamZeroStride)});
         if (FAILED(result)) return result;
+        if (FAILED(platform_core::checkDraw(scene_, PrimitiveType, PrimitiveCount))) return D3DERR_INVALIDCALL;
         if (!pIndexData || !pVertexStreamZeroData) return D3DERR_INVALIDCALL;
         unbindStream();
         indices_ = nullptr;
@@ -623,7 +640,8 @@ private:
 
     IDirect3D8* direct3d_;
     D3DDEVICE_CREATION_PARAMETERS creation_;
-    bool inScene_ = false;
+    platform_core::Scene scene_;
+    std::array<IDirect3DBaseTexture8*, platform_core::kTextureStages> textures_{};  // not counted
     IUnknown* streamSource_ = nullptr;
     IUnknown* indices_ = nullptr;
 };
@@ -636,7 +654,7 @@ DeviceState& currentDeviceState() { return globals().state; }
 
 IDirect3DDevice8* newDevice(IDirect3D8* direct3d, UINT adapter, D3DDEVTYPE type, HWND focusWindow,
                             DWORD behaviorFlags, const D3DPRESENT_PARAMETERS& parameters) {
-    globals().state = DeviceGlobals::freshState(parameters, behaviorFlags);
+    globals().start(parameters, behaviorFlags);
     globals().loss = Loss::Operational;
     return new FakeDevice(direct3d, adapter, type, focusWindow, behaviorFlags);
 }

@@ -83,8 +83,9 @@ HRESULT blankImageSurface(IDirect3DSurface8* surface, UINT width, UINT height, D
 // The adapters fake::setAdapters described.
 const std::vector<Adapter>& adapters();
 // Checks presentation parameters against an adapter as CreateDevice and Reset do, and writes
-// back what the platform fills in (a back-buffer count of 0 becomes 1).
-HRESULT checkPresentParameters(UINT adapter, D3DPRESENT_PARAMETERS* parameters);
+// back what the platform fills in (a back-buffer count of 0 becomes 1; a windowed device takes
+// the size of `window` and the desktop's format when it leaves them out).
+HRESULT checkPresentParameters(UINT adapter, HWND window, D3DPRESENT_PARAMETERS* parameters);
 // The device, in its operational state with every state at its default.
 IDirect3DDevice8* newDevice(IDirect3D8* direct3d, UINT adapter, D3DDEVTYPE type, HWND focusWindow,
                             DWORD behaviorFlags, const D3DPRESENT_PARAMETERS& parameters);

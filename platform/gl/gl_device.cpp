@@ -2,6 +2,7 @@
 // does not implement.
 #include "platform/gl/gl_device.h"
 
+#include "platform/core/core_present_rules.h"
 #include "platform/gl/gl_caps.h"
 #include "platform/gl/gl_direct3d.h"
 #include "platform/gl/gl_unsupported.h"
@@ -19,12 +20,7 @@ HRESULT GlDevice::create(std::shared_ptr<GlSystem> system, UINT adapter, HWND fo
                          DWORD behaviour, D3DPRESENT_PARAMETERS* parameters,
                          IDirect3DDevice8** device) noexcept {
     if (!parameters) return D3DERR_INVALIDCALL;
-    DWORD processing = behaviour & (D3DCREATE_SOFTWARE_VERTEXPROCESSING |
-                                    D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_MIXED_VERTEXPROCESSING);
-    bool one = processing == D3DCREATE_SOFTWARE_VERTEXPROCESSING ||
-               processing == D3DCREATE_HARDWARE_VERTEXPROCESSING ||
-               processing == D3DCREATE_MIXED_VERTEXPROCESSING;
-    if (!one) return D3DERR_INVALIDCALL;
+    if (HRESULT refused = platform_core::checkBehaviour(behaviour); FAILED(refused)) return refused;
     HWND windowHandle = parameters->hDeviceWindow ? parameters->hDeviceWindow : focusWindow;
     SDL_Window* window = windowHandle ? sdlWindowFromHwnd(windowHandle) : nullptr;
     if (!window) return D3DERR_INVALIDCALL;
@@ -80,28 +76,38 @@ D3DPRESENT_PARAMETERS GlDevice::completed(const D3DPRESENT_PARAMETERS& in) const
     return p;
 }
 
+namespace {
+
+// The adapter as the OpenGL device knows it, for the platform's parameter rules.
+class GlPresentTarget final : public platform_core::PresentTarget {
+public:
+    GlPresentTarget(const GlSystem& system, UINT adapter, DWORD intervals)
+        : system_(system), adapter_(adapter), intervals_(intervals) {}
+    bool acceptsDepthFormat(D3DFORMAT format) const noexcept override {
+        return depthInternalFormat(format) != 0;
+    }
+    bool acceptsWindowedBackBuffer(D3DFORMAT format) const noexcept override {
+        return system_.isBackBufferFormat(format);
+    }
+    bool offersFullScreenMode(UINT width, UINT height, D3DFORMAT format, UINT rate) const noexcept override {
+        return system_.isBackBufferFormat(format) && system_.offersMode(adapter_, width, height, format, rate);
+    }
+    DWORD presentationIntervals() const noexcept override { return intervals_; }
+
+private:
+    const GlSystem& system_;
+    UINT adapter_;
+    DWORD intervals_;
+};
+
+}  // namespace
+
 HRESULT GlDevice::checkParameters(const D3DPRESENT_PARAMETERS& p) const noexcept {
-    if (p.BackBufferCount > 3 || p.MultiSampleType != D3DMULTISAMPLE_NONE) return D3DERR_INVALIDCALL;
-    if (p.SwapEffect < D3DSWAPEFFECT_DISCARD || p.SwapEffect > D3DSWAPEFFECT_COPY_VSYNC)
-        return D3DERR_INVALIDCALL;
-    if (p.EnableAutoDepthStencil && !depthInternalFormat(p.AutoDepthStencilFormat)) return D3DERR_INVALIDCALL;
-    if (p.BackBufferWidth == 0 || p.BackBufferHeight == 0) return D3DERR_INVALIDCALL;
-    if (!system_->isBackBufferFormat(p.BackBufferFormat)) return D3DERR_INVALIDCALL;
-    if (p.Windowed) {
-        bool defaults = p.FullScreen_RefreshRateInHz == 0 &&
-                        p.FullScreen_PresentationInterval == D3DPRESENT_INTERVAL_DEFAULT;
-        return defaults ? D3D_OK : D3DERR_INVALIDCALL;
-    }
-    if (p.SwapEffect == D3DSWAPEFFECT_COPY_VSYNC) return D3DERR_INVALIDCALL;
-    UINT interval = p.FullScreen_PresentationInterval;
-    if (interval != D3DPRESENT_INTERVAL_DEFAULT && !(interval & caps_.PresentationIntervals))
-        return D3DERR_INVALIDCALL;
-    if (!system_->offersMode(adapter_, p.BackBufferWidth, p.BackBufferHeight, p.BackBufferFormat,
-                             p.FullScreen_RefreshRateInHz)) {
-        reportModeNotOffered(p);
-        return D3DERR_INVALIDCALL;
-    }
-    return D3D_OK;
+    bool refusedMode = false;
+    const HRESULT checked = platform_core::checkPresentParameters(
+        p, GlPresentTarget(*system_, adapter_, caps_.PresentationIntervals), &refusedMode);
+    if (refusedMode) reportModeNotOffered(p);
+    return checked;
 }
 
 // A settings file from another screen asks for a mode this one does not have; the box only

@@ -8,6 +8,8 @@
 // present, loss and reset, readback).
 #pragma once
 
+#include "platform/core/core_frame_rules.h"
+#include "platform/core/core_state_rules.h"
 #include "platform/gl/gl_adapters.h"
 #include "platform/gl/gl_fixed_function.h"
 #include "platform/gl/gl_formats.h"
@@ -30,8 +32,6 @@ class GlVertexBuffer;
 class GlIndexBuffer;
 class GlSurface;
 
-constexpr UINT kRenderStateCount = 256;
-constexpr UINT kStageStateCount = 32;
 
 struct GlLightSlot {
     D3DLIGHT8 light{};
@@ -40,8 +40,8 @@ struct GlLightSlot {
 
 // Everything Reset returns to its default.
 struct GlDeviceState {
-    std::array<DWORD, kRenderStateCount> render{};
-    std::array<std::array<DWORD, kStageStateCount>, kTextureStages> stage{};
+    platform_core::RenderStates render{};
+    std::array<platform_core::StageStates, kTextureStages> stage{};
     D3DMATRIX world{}, view{}, projection{};
     std::array<D3DMATRIX, kTextureStages> texture{};
     D3DVIEWPORT8 viewport{};
@@ -240,7 +240,7 @@ private:
     bool watching_ = false;
     bool watchingActivation_ = false;
     bool lost_ = false;
-    bool inScene_ = false;
+    platform_core::Scene scene_;
     int defaultPoolResources_ = 0;
     GlSurface* backBuffer_ = nullptr;  // while GetBackBuffer's surface is referenced
 

@@ -165,8 +165,7 @@ void GlDevice::bindVertices(GLuint buffer, UINT offset, const GlVertexLayout& la
 }
 
 HRESULT GlDevice::checkDraw(D3DPRIMITIVETYPE type, UINT primitives) const noexcept {
-    if (!inScene_ || verticesFor(type, primitives) == 0) return D3DERR_INVALIDCALL;
-    return D3D_OK;
+    return platform_core::checkDraw(scene_, type, primitives);
 }
 
 HRESULT GlDevice::SetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer8* pStreamData, UINT Stride) noexcept {

@@ -90,18 +90,6 @@ GlVertexLayout vertexLayout(DWORD fvf) noexcept {
     return layout;
 }
 
-UINT verticesFor(D3DPRIMITIVETYPE type, UINT count) noexcept {
-    switch (type) {
-    case D3DPT_POINTLIST: return count;
-    case D3DPT_LINELIST: return 2 * count;
-    case D3DPT_LINESTRIP: return count + 1;
-    case D3DPT_TRIANGLELIST: return 3 * count;
-    case D3DPT_TRIANGLESTRIP:
-    case D3DPT_TRIANGLEFAN: return count + 2;
-    default: return 0;
-    }
-}
-
 GLenum glPrimitive(D3DPRIMITIVETYPE type) noexcept {
     switch (type) {
     case D3DPT_POINTLIST: return GL_POINTS;

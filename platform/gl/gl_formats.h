@@ -1,6 +1,8 @@
 // Direct3D formats and vertex layouts as OpenGL sees them.
 #pragma once
 
+#include "platform/core/core_frame_rules.h"
+
 #include <d3d8.h>
 #include <epoxy/gl.h>
 
@@ -47,8 +49,7 @@ struct GlVertexLayout {
 
 GlVertexLayout vertexLayout(DWORD fvf) noexcept;
 
-// Vertices used by PrimitiveCount primitives of a type, 0 for an unknown type.
-UINT verticesFor(D3DPRIMITIVETYPE type, UINT primitiveCount) noexcept;
+using platform_core::verticesFor;
 GLenum glPrimitive(D3DPRIMITIVETYPE type) noexcept;
 
 }  // namespace platform_gl

@@ -83,13 +83,8 @@ void GlDevice::destroyBackBuffers() noexcept {
 
 HRESULT GlDevice::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR Color, float Z,
                         DWORD Stencil) noexcept {
-    if (Count > 0 && !pRects) return D3DERR_INVALIDCALL;
-    if (Flags == 0 || (Flags & ~DWORD(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)))
-        return D3DERR_INVALIDCALL;
-    bool depth = parameters_.EnableAutoDepthStencil != FALSE;
-    if ((Flags & D3DCLEAR_ZBUFFER) && !depth) return D3DERR_INVALIDCALL;
-    if ((Flags & D3DCLEAR_STENCIL) && !(depth && depthHasStencil(parameters_.AutoDepthStencilFormat)))
-        return D3DERR_INVALIDCALL;
+    if (HRESULT refused = platform_core::checkClear(Count, pRects, Flags, parameters_); FAILED(refused))
+        return refused;
     if (lost_ || !makeCurrent()) return D3D_OK;
     bool alphaTarget = parameters_.BackBufferFormat == D3DFMT_A8R8G8B8;
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, alphaTarget);
@@ -123,15 +118,11 @@ HRESULT GlDevice::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLO
 }
 
 HRESULT GlDevice::BeginScene() noexcept {
-    if (inScene_) return D3DERR_INVALIDCALL;
-    inScene_ = true;
-    return D3D_OK;
+    return scene_.begin();
 }
 
 HRESULT GlDevice::EndScene() noexcept {
-    if (!inScene_) return D3DERR_INVALIDCALL;
-    inScene_ = false;
-    return D3D_OK;
+    return scene_.end();
 }
 
 void GlDevice::presentInto(GLuint framebuffer, int width, int height) noexcept {
@@ -236,7 +227,7 @@ HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) noexcept
     }
     placeWindow();
     resetState();
-    inScene_ = false;
+    scene_.close();
     lost_ = false;
     return D3D_OK;
 }

@@ -1,5 +1,6 @@
 // Render states, texture-stage states, transforms, viewport, material and lights: their
-// defaults, their checks, and the GL state they become.
+// storage and the GL state they become (their defaults and rules are the platform's).
+#include "platform/core/core_state_rules.h"
 #include "platform/gl/gl_device.h"
 #include "platform/gl/gl_matrix.h"
 #include "platform/gl/gl_unsupported.h"
@@ -11,71 +12,6 @@
 namespace platform_gl {
 
 namespace {
-
-DWORD floatBits(float value) { return std::bit_cast<DWORD>(value); }
-
-void setRenderDefaults(std::array<DWORD, kRenderStateCount>& rs, bool depthBuffer) {
-    rs.fill(0);
-    rs[D3DRS_ZENABLE] = depthBuffer ? D3DZB_TRUE : D3DZB_FALSE;
-    rs[D3DRS_FILLMODE] = D3DFILL_SOLID;
-    rs[D3DRS_SHADEMODE] = D3DSHADE_GOURAUD;
-    rs[D3DRS_ZWRITEENABLE] = TRUE;
-    rs[D3DRS_LASTPIXEL] = TRUE;
-    rs[D3DRS_SRCBLEND] = D3DBLEND_ONE;
-    rs[D3DRS_DESTBLEND] = D3DBLEND_ZERO;
-    rs[D3DRS_CULLMODE] = D3DCULL_CCW;
-    rs[D3DRS_ZFUNC] = D3DCMP_LESSEQUAL;
-    rs[D3DRS_ALPHAFUNC] = D3DCMP_ALWAYS;
-    rs[D3DRS_FOGEND] = floatBits(1.0f);
-    rs[D3DRS_FOGDENSITY] = floatBits(1.0f);
-    rs[D3DRS_STENCILFAIL] = D3DSTENCILOP_KEEP;
-    rs[D3DRS_STENCILZFAIL] = D3DSTENCILOP_KEEP;
-    rs[D3DRS_STENCILPASS] = D3DSTENCILOP_KEEP;
-    rs[D3DRS_STENCILFUNC] = D3DCMP_ALWAYS;
-    rs[D3DRS_STENCILMASK] = 0xFFFFFFFF;
-    rs[D3DRS_STENCILWRITEMASK] = 0xFFFFFFFF;
-    rs[D3DRS_TEXTUREFACTOR] = 0xFFFFFFFF;
-    rs[D3DRS_CLIPPING] = TRUE;
-    rs[D3DRS_LIGHTING] = TRUE;
-    rs[D3DRS_COLORVERTEX] = TRUE;
-    rs[D3DRS_LOCALVIEWER] = TRUE;
-    rs[D3DRS_DIFFUSEMATERIALSOURCE] = D3DMCS_COLOR1;
-    rs[D3DRS_SPECULARMATERIALSOURCE] = D3DMCS_COLOR2;
-    rs[D3DRS_AMBIENTMATERIALSOURCE] = D3DMCS_MATERIAL;
-    rs[D3DRS_EMISSIVEMATERIALSOURCE] = D3DMCS_MATERIAL;
-    rs[D3DRS_POINTSIZE] = floatBits(1.0f);
-    rs[D3DRS_POINTSIZE_MIN] = floatBits(0.0f);
-    rs[D3DRS_POINTSCALE_A] = floatBits(1.0f);
-    rs[D3DRS_MULTISAMPLEANTIALIAS] = TRUE;
-    rs[D3DRS_MULTISAMPLEMASK] = 0xFFFFFFFF;
-    rs[D3DRS_PATCHSEGMENTS] = floatBits(1.0f);
-    rs[D3DRS_POINTSIZE_MAX] = floatBits(64.0f);
-    rs[D3DRS_COLORWRITEENABLE] = 0x0000000F;
-    rs[D3DRS_BLENDOP] = D3DBLENDOP_ADD;
-    rs[D3DRS_POSITIONORDER] = 3;  // D3DORDER_CUBIC
-    rs[D3DRS_NORMALORDER] = 1;  // D3DORDER_LINEAR
-}
-
-void setStageDefaults(std::array<DWORD, kStageStateCount>& ss, DWORD stage) {
-    ss.fill(0);
-    ss[D3DTSS_COLOROP] = stage == 0 ? D3DTOP_MODULATE : D3DTOP_DISABLE;
-    ss[D3DTSS_COLORARG1] = D3DTA_TEXTURE;
-    ss[D3DTSS_COLORARG2] = D3DTA_CURRENT;
-    ss[D3DTSS_ALPHAOP] = stage == 0 ? D3DTOP_SELECTARG1 : D3DTOP_DISABLE;
-    ss[D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
-    ss[D3DTSS_ALPHAARG2] = D3DTA_CURRENT;
-    ss[D3DTSS_TEXCOORDINDEX] = stage;
-    ss[D3DTSS_ADDRESSU] = D3DTADDRESS_WRAP;
-    ss[D3DTSS_ADDRESSV] = D3DTADDRESS_WRAP;
-    ss[D3DTSS_ADDRESSW] = D3DTADDRESS_WRAP;
-    ss[D3DTSS_MAGFILTER] = D3DTEXF_POINT;
-    ss[D3DTSS_MINFILTER] = D3DTEXF_POINT;
-    ss[D3DTSS_MIPFILTER] = D3DTEXF_NONE;
-    ss[D3DTSS_MAXANISOTROPY] = 1;
-    ss[D3DTSS_COLORARG0] = D3DTA_CURRENT;
-    ss[D3DTSS_ALPHAARG0] = D3DTA_CURRENT;
-    ss[D3DTSS_RESULTARG] = D3DTA_CURRENT;
-}
 
 // Render states whose non-default values this device does not draw; the name for the log.
 const char* unsupportedRenderState(D3DRENDERSTATETYPE state, DWORD value) {
@@ -92,19 +28,6 @@ const char* unsupportedRenderState(D3DRENDERSTATETYPE state, DWORD value) {
     default:
         if (state >= D3DRS_WRAP0 && state <= D3DRS_WRAP7 && value) return "D3DRS_WRAPn";
         return nullptr;
-    }
-}
-
-bool knownRenderState(DWORD state) {
-    switch (state) {
-    case 7: case 8: case 9: case 10: case 14: case 15: case 16: case 19: case 20: case 22:
-    case 23: case 24: case 25: case 26: case 27: case 28: case 29: case 30: case 34: case 35:
-    case 36: case 37: case 38: case 40: case 47: case 48:
-        return true;
-    default:
-        return (state >= 52 && state <= 60) || (state >= 128 && state <= 143 && state != 138) ||
-               (state >= 145 && state <= 148) || (state >= 151 && state <= 168) ||
-               (state >= 170 && state <= 173);
     }
 }
 
@@ -176,8 +99,8 @@ GLenum minFilter(DWORD min, DWORD mip) {
 
 void GlDevice::resetState() noexcept {
     GlDeviceState& s = state_;
-    setRenderDefaults(s.render, parameters_.EnableAutoDepthStencil != FALSE);
-    for (DWORD stage = 0; stage < kTextureStages; ++stage) setStageDefaults(s.stage[stage], stage);
+    platform_core::setRenderDefaults(s.render, parameters_.EnableAutoDepthStencil != FALSE);
+    for (DWORD stage = 0; stage < kTextureStages; ++stage) platform_core::setStageDefaults(s.stage[stage], stage);
     s.world = s.view = s.projection = identityMatrix();
     s.texture.fill(identityMatrix());
     s.viewport = {0, 0, parameters_.BackBufferWidth, parameters_.BackBufferHeight, 0.0f, 1.0f};
@@ -197,7 +120,7 @@ void GlDevice::resetState() noexcept {
 void GlDevice::markStateChanged() noexcept { ++stateVersion_; }
 
 HRESULT GlDevice::SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) noexcept {
-    if (!knownRenderState(State)) return D3DERR_INVALIDCALL;
+    if (!platform_core::knownRenderState(State)) return D3DERR_INVALIDCALL;
     if (const char* name = unsupportedRenderState(State, Value))
         return unsupported(name, D3DERR_INVALIDCALL);
     state_.render[State] = Value;
@@ -207,25 +130,22 @@ HRESULT GlDevice::SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) noexcept
 }
 
 HRESULT GlDevice::GetRenderState(D3DRENDERSTATETYPE State, DWORD* pValue) noexcept {
-    if (!pValue || !knownRenderState(State)) return D3DERR_INVALIDCALL;
+    if (!pValue || !platform_core::knownRenderState(State)) return D3DERR_INVALIDCALL;
     *pValue = state_.render[State];
     return D3D_OK;
 }
 
 HRESULT GlDevice::SetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type, DWORD Value) noexcept {
-    if (Stage >= kTextureStages || Type < D3DTSS_COLOROP || Type > D3DTSS_RESULTARG || Type == 12)
-        return D3DERR_INVALIDCALL;
+    if (HRESULT refused = platform_core::checkStageState(Stage, Type, Value); FAILED(refused)) return refused;
     if ((Type == D3DTSS_COLOROP || Type == D3DTSS_ALPHAOP) && !supportedTextureOp(Value))
         return unsupported("this D3DTEXTUREOP", D3DERR_INVALIDCALL);
-    if (Type == D3DTSS_TEXCOORDINDEX && (Value >> 16) > 3) return D3DERR_INVALIDCALL;
     state_.stage[Stage][Type] = Value;
     samplersDirty_ |= 1u << Stage;
     return D3D_OK;
 }
 
 HRESULT GlDevice::GetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type, DWORD* pValue) noexcept {
-    if (!pValue || Stage >= kTextureStages || Type < D3DTSS_COLOROP || Type > D3DTSS_RESULTARG)
-        return D3DERR_INVALIDCALL;
+    if (!pValue || !platform_core::knownStageState(Stage, Type)) return D3DERR_INVALIDCALL;
     *pValue = state_.stage[Stage][Type];
     return D3D_OK;
 }

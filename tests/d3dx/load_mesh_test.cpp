@@ -16,6 +16,7 @@ protected:
     void load(const std::string& fixture) {
         path = dataPath(fixture);
         ASSERT_EQ(D3DXLoadMeshFromX(path.data(), D3DXMESH_MANAGED, device, nullptr, nullptr, nullptr, &mesh), D3D_OK);
+        ASSERT_EQ(device->BeginScene(), D3D_OK);  // DrawSubset draws, which needs a scene
         fake::clearLog();
     }
     void TearDown() override {

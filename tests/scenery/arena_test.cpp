@@ -104,6 +104,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(start(s));
         buildPoolFloorVertices();
         ASSERT_EQ(createPoolFloorBuffer(), nullptr);
+        // A draw step runs inside the frame's scene; the test opens one as the frame does.
+        ASSERT_EQ(device->BeginScene(), D3D_OK);
         fake::clearLog();
     }
     // The arena's own calls, without what DrawSubset issues inside the loader's mesh.

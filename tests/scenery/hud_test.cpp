@@ -75,6 +75,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(start(s));
         buildHud();
         ASSERT_EQ(createHudBuffer(), nullptr);  // vb1
+        // A draw step runs inside the frame's scene; the test opens one as the frame does.
+        ASSERT_EQ(device->BeginScene(), D3D_OK);
         fake::clearLog();
     }
     static Settings at(std::uint32_t width, std::uint32_t height) {
@@ -273,6 +275,7 @@ TEST_F(HudTest, LogoQuadTakesItsSidesFromTheHeightAndItsRowsFromTheWidth) {
 TEST_F(HudTest, LogoDrawsOneQuadAndPutsTheSceneFormatBack) {
     ASSERT_NO_FATAL_FAILURE(start(at(800, 600)));
     ASSERT_EQ(buildLogoOverlay(), nullptr);
+    ASSERT_EQ(device->BeginScene(), D3D_OK);
     fake::clearLog();
     EXPECT_EQ(drawLogoOverlay(), nullptr);
     const Calls logoCalls = Calls{"SetVertexShader(0x00000104)", "SetTransform(D3DTS_WORLD,m)",

@@ -211,6 +211,7 @@ TEST_F(WaterSurfaceTest, DrawSetsTheStatesOfTheSettingsAroundOneDraw) {
     water.clear();
     water.buildVertices();
     water.createVertexBuffer();
+    ASSERT_EQ(device->BeginScene(), D3D_OK);  // the draw runs inside the frame's scene
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         settings.environmentMapping = row.environment;

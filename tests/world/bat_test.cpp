@@ -201,6 +201,7 @@ TEST_F(BatTest, SeatBallPutsTheBallJustInFrontOfTheBatCentre) {
 TEST_F(BatTest, DrawBindsTheBoxAndDrawsTenTriangles) {
     buildBatVertices();
     bat.setUp(300.0f, 420.0f);
+    ASSERT_EQ(device->BeginScene(), D3D_OK);  // the draw runs inside the frame's scene
     fake::clearLog();
     EXPECT_EQ(bat.draw(), nullptr);
     const std::vector<std::string> expected = {
