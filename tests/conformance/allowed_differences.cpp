@@ -19,6 +19,13 @@ constexpr const char* kBlackFrontBuffer =
     "Wine is wrong: its GetFrontBuffer reads back black on Xvfb instead of the presented frame";
 constexpr const char* kDriversFormats = "open: which formats a driver offers is the driver's; the game asks for none";
 
+constexpr Implementation kDouble = Implementation::RecordingDouble;
+constexpr Outcome kCannotRun = Outcome::CannotRun;
+constexpr const char* kDrawsNothing = "the double draws nothing, and this case is judged by the pixels it reads back";
+constexpr const char* kNoBackBuffer = "the double serves no back-buffer surface (GetBackBuffer is not implemented there)";
+constexpr const char* kScriptedLoss =
+    "the double loses its device only when a test says so (fake::loseDevice), never from the desktop";
+
 }  // namespace
 
 const std::vector<AllowedDifference> kAllowedDifferences = {
@@ -27,17 +34,17 @@ const std::vector<AllowedDifference> kAllowedDifferences = {
      kBlackFrontBuffer},
     {kWine, kDiffers, "WindowedFrontBuffer.TakesTheDisplayModesSizeWithTheWindowAtItsPlace", "the window's size",
      kBlackFrontBuffer},
-    {kWine, kDiffers, "ClearPresent.ScenesPairAndDrawsNeedOne", "a draw outside a scene",
+    {kWine, kDiffers, "DeviceRules.ScenesPairAndDrawsNeedOne", "a draw outside a scene",
      "open: a draw outside BeginScene/EndScene is the application's error, the answer the runtime's; Wine draws"},
-    {kWine, kDiffers, "ClearPresent.ScenesPairAndDrawsNeedOne", "no stream source",
+    {kWine, kDiffers, "DeviceRules.ScenesPairAndDrawsNeedOne", "no stream source",
      "open: a draw without a stream source is the application's error, the answer the runtime's"},
-    {kWine, kDiffers, "ClearPresent.InvalidClearsAndReadbacksAreRefused", "a count without rectangles",
+    {kWine, kDiffers, "DeviceRules.ClearNamesBuffersTheDeviceHas", "a count without rectangles",
      "open: a count with no rectangles is an illegal call whose answer is not given; Wine clears the viewport"},
-    {kWine, kDiffers, "ClearPresent.InvalidClearsAndReadbacksAreRefused", "stencil of D24X8",
+    {kWine, kDiffers, "DeviceRules.ClearNamesBuffersTheDeviceHas", "stencil of D24X8",
      "Wine is wrong: Clear fails when it is asked to clear a stencil the depth format does not have"},
-    {kWine, kDiffers, "ClearPresent.InvalidClearsAndReadbacksAreRefused", "a surface of neither the mode's",
+    {kWine, kDiffers, "ClearPresent.InvalidFrontBufferReadsAreRefused", "a surface of neither the mode's",
      "Wine is wrong in the code only: it refuses the surface with 0x88760096, not D3DERR_INVALIDCALL"},
-    {kWine, kDiffers, "ClearPresent.InvalidClearsAndReadbacksAreRefused", "not A8R8G8B8",
+    {kWine, kDiffers, "ClearPresent.InvalidFrontBufferReadsAreRefused", "not A8R8G8B8",
      "Wine is wrong: GetFrontBuffer's destination must be A8R8G8B8; Wine fills an X8R8G8B8 one"},
     {kWine, kDiffers, "LostDevice.FocusAwayAndBackThenReset", nullptr,
      "Wine is wrong: with the program in the background its Present succeeds, and back in front the device "
@@ -78,6 +85,35 @@ const std::vector<AllowedDifference> kAllowedDifferences = {
     {kWine, kDiffers, "AdapterQueries.DepthFormatsAndTheConfigToolsChoice", "depth format 70", kDriversFormats},
     {kWine, kDiffers, "AdapterQueries.CheckDeviceFormatForTextures", "render-target texture", kDriversFormats},
     {kWine, kDiffers, "AdapterQueries.CheckDeviceFormatForTextures", "depth format as a texture", kDriversFormats},
+
+    // The recording double: the API-rule cases run there and agree; these cannot run there.
+    {kDouble, kCannotRun, "BlendAlpha.*", nullptr, kDrawsNothing},
+    {kDouble, kCannotRun, "ClearPresent.ClearColourIsWhatThePresentedFrameShows", nullptr, kDrawsNothing},
+    {kDouble, kCannotRun, "ClearPresent.ClearRectanglesStopAtTheirEdges", nullptr, kDrawsNothing},
+    {kDouble, kCannotRun, "ClearPresent.FrontBufferHoldsTheLastPresentedFrame", nullptr, kDrawsNothing},
+    {kDouble, kCannotRun, "WindowedFrontBuffer.*", nullptr, kDrawsNothing},
+    {kDouble, kCannotRun, "CullDepth.*", nullptr, kDrawsNothing},
+    {kDouble, kCannotRun, "WBuffer.*", nullptr, kDrawsNothing},
+    {kDouble, kCannotRun, "Formats/BackBufferFormats.*", nullptr, kDrawsNothing},
+    {kDouble, kCannotRun, "Lighting.*", nullptr, kDrawsNothing},
+    {kDouble, kCannotRun, "Pretransformed.*", nullptr, kDrawsNothing},
+    {kDouble, kCannotRun, "ScaledPresent.*", nullptr, kDrawsNothing},
+    {kDouble, kCannotRun, "WindowedPresent.*", nullptr, kDrawsNothing},
+    {kDouble, kCannotRun, "Texgen.*", nullptr, kDrawsNothing},
+    {kDouble, kCannotRun, "TextureFiltering.*", nullptr, kDrawsNothing},
+    {kDouble, kCannotRun, "TextureStages.*", nullptr, kDrawsNothing},
+    {kDouble, kCannotRun, "TextureLock.ARewrittenTexelShowsAndTheRestStays", nullptr, kDrawsNothing},
+    {kDouble, kCannotRun, "LostDevice.ManagedAndSystemMemoryResourcesSurviveReset", nullptr, kDrawsNothing},
+    {kDouble, kCannotRun, "BackBufferCopy.*", nullptr, kNoBackBuffer},
+    {kDouble, kCannotRun, "LockableBackBuffer.*", nullptr, kNoBackBuffer},
+    {kDouble, kCannotRun, "LostDevice.FocusAwayAndBackThenReset", nullptr, kScriptedLoss},
+    {kDouble, kCannotRun, "LostDevice.ResetInTheBackgroundFails", nullptr, kScriptedLoss},
+    {kDouble, kCannotRun, "LostDevice.AnotherWindowOfTheProgramKeepsIt", nullptr, kScriptedLoss},
+    {kDouble, kCannotRun, "LostDevice.DeviceOutlivingItsWindowStaysLostAndReleases", nullptr, kScriptedLoss},
+    {kDouble, kDiffers, "AdapterQueries.CheckDeviceFormatForTextures", "render-target texture",
+     "open: the adapter a test describes accepts every texture format; the game asks for no render target"},
+    {kDouble, kDiffers, "AdapterQueries.CheckDeviceFormatForTextures", "24-bit texture",
+     "open: the adapter a test describes accepts every texture format; the game's loaders ask for none of 24 bits"},
 };
 
 }  // namespace conformance

@@ -46,23 +46,8 @@ TEST_F(ClearPresent, FrontBufferHoldsTheLastPresentedFrame) {
     EXPECT_EQ(front.at(0, 0) >> 24, 0xFFu) << "alpha of an X8R8G8B8 front buffer reads opaque";
 }
 
-TEST_F(ClearPresent, ScenesPairAndDrawsNeedOne) {
+TEST_F(ClearPresent, InvalidFrontBufferReadsAreRefused) {
     SKIP_WITHOUT_DEVICE();
-    std::vector<ColourVertex> quad = colourQuad(0, 0, 10, 10, 0.5f, 0xFFFFFFFF);
-    ASSERT_EQ(device_->SetVertexShader(kColourFvf), D3D_OK);
-    EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, quad.data(), sizeof(ColourVertex)), D3DERR_INVALIDCALL)
-        << "a draw outside a scene";
-    EXPECT_EQ(device_->EndScene(), D3DERR_INVALIDCALL) << "EndScene without BeginScene";
-    ASSERT_EQ(device_->BeginScene(), D3D_OK);
-    EXPECT_EQ(device_->BeginScene(), D3DERR_INVALIDCALL) << "BeginScene inside a scene";
-    EXPECT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2), D3DERR_INVALIDCALL) << "no stream source";
-    EXPECT_EQ(device_->EndScene(), D3D_OK);
-}
-
-TEST_F(ClearPresent, InvalidClearsAndReadbacksAreRefused) {
-    SKIP_WITHOUT_DEVICE();
-    EXPECT_EQ(device_->Clear(1, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0), D3DERR_INVALIDCALL) << "a count without rectangles";
-    EXPECT_EQ(device_->Clear(0, nullptr, D3DCLEAR_STENCIL, 0, 1.0f, 0), D3DERR_INVALIDCALL) << "stencil of D24X8";
     IDirect3DSurface8* surface = nullptr;
     ASSERT_EQ(device_->CreateImageSurface(320, 240, D3DFMT_A8R8G8B8, &surface), D3D_OK);
     EXPECT_EQ(device_->GetFrontBuffer(surface), D3DERR_INVALIDCALL) << "a surface of neither the mode's nor the screen's size";

@@ -244,6 +244,8 @@ Implementation currentImplementation() {
     // Wine's ntdll exports its version; Windows' does not.
     HMODULE ntdll = GetModuleHandleA("ntdll.dll");
     return ntdll && GetProcAddress(ntdll, "wine_get_version") ? Implementation::Wine : Implementation::Windows;
+#elif defined(ZANDOR_CONFORMANCE_ON_RECORDING_DOUBLE)
+    return Implementation::RecordingDouble;
 #else
     return Implementation::OpenGlDevice;
 #endif
@@ -252,6 +254,7 @@ Implementation currentImplementation() {
 const char* implementationName(Implementation implementation) {
     switch (implementation) {
     case Implementation::OpenGlDevice: return "our OpenGL device";
+    case Implementation::RecordingDouble: return "the recording double";
     case Implementation::Wine: return "Wine";
     case Implementation::Windows: return "Windows";
     }
@@ -267,17 +270,27 @@ std::string currentTestName() {
 
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
+bool namesCase(const char* listed, const std::string& name) {
+    const std::string pattern = listed;
+    if (pattern.size() > 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0)
+        return name.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0;
+    return name == pattern;
+}
+
 }  // namespace
 
 void ConformanceTest::SetUp() {
     std::string name = currentTestName();
     Implementation here = currentImplementation();
     for (const AllowedDifference& difference : kAllowedDifferences)
-        if (difference.on == here && name == difference.test) allowed_.push_back(&difference);
-    for (const AllowedDifference* difference : allowed_)
+        if (difference.on == here && namesCase(difference.test, name)) allowed_.push_back(&difference);
+    for (const AllowedDifference* difference : allowed_) {
         if (difference->outcome == Outcome::Crashes)
             GTEST_SKIP() << "not run on " << implementationName(here) << ", where it crashes the program: "
                          << difference->reason;
+        if (difference->outcome == Outcome::CannotRun)
+            GTEST_SKIP() << "not run on " << implementationName(here) << ": " << difference->reason;
+    }
     if (allowed_.empty()) return;
     intercepted_ = std::make_unique<::testing::TestPartResultArray>();
     reporter_ = std::make_unique<::testing::ScopedFakeTestPartResultReporter>(

@@ -115,9 +115,9 @@ D3DMATRIX identityMatrix();
 // A left-handed perspective projection of the game's shape (w-friendly: _34 = 1, _44 = 0).
 D3DMATRIX perspective(float fovY, float aspect, float nearZ, float farZ);
 
-// The Direct3D 8 the cases run on: our OpenGL device (the Linux build), Wine's (the Windows
-// build under Wine) or Windows' own.
-enum class Implementation { OpenGlDevice, Wine, Windows };
+// The Direct3D 8 the cases run on: our OpenGL device (the Linux build), the recording double
+// (the same cases linked with it), Wine's (the Windows build under Wine) or Windows' own.
+enum class Implementation { OpenGlDevice, RecordingDouble, Wine, Windows };
 Implementation currentImplementation();
 const char* implementationName(Implementation implementation);
 
@@ -125,12 +125,13 @@ const char* implementationName(Implementation implementation);
 // the Direct3D 8 rules; the table is allowed_differences.cpp. Such a case still runs there: its
 // failures are set aside with the reason when they belong to the listed row, reported as ever
 // when they do not, and a listed difference that no longer shows fails the case, so the table
-// stays true. A case that would bring the whole program down there does not run there.
-enum class Outcome { Differs, Crashes };
+// stays true. A case that would bring the whole program down there does not run there, nor does
+// one that implementation cannot run (the recording double draws nothing).
+enum class Outcome { Differs, Crashes, CannotRun };
 struct AllowedDifference {
     Implementation on;
     Outcome outcome;
-    const char* test;    // "Suite.Name" as GoogleTest names the case
+    const char* test;    // "Suite.Name" as GoogleTest names the case, or "Suite.*" for all of them
     const char* row;     // text every failure of the row carries (its name), null: the whole case
     const char* reason;  // one line
 };

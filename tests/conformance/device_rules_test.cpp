@@ -1,0 +1,233 @@
+// The device's API rules, which draw nothing: return codes, scene pairing, Clear's arguments,
+// state defaults and Reset's parameter checks. These cases run on every backend, the recording
+// double included, and must give the same answers there.
+#include "tests/conformance/conformance.h"
+
+namespace conformance {
+namespace {
+
+class DeviceRules : public DeviceTest {};
+
+struct CallRow {
+    const char* name;
+    std::function<HRESULT(IDirect3DDevice8*)> call;
+    HRESULT want;
+};
+
+void expectRows(IDirect3DDevice8* device, const std::vector<CallRow>& rows) {
+    for (const CallRow& row : rows)
+        EXPECT_EQ(row.call(device), row.want) << row.name;
+}
+
+const std::vector<ColourVertex>& smallQuad() {
+    static const std::vector<ColourVertex> quad = colourQuad(0, 0, 10, 10, 0.5f, 0xFFFFFFFF);
+    return quad;
+}
+
+HRESULT drawQuadUp(IDirect3DDevice8* device) {
+    if (HRESULT hr = device->SetVertexShader(kColourFvf); FAILED(hr)) return hr;
+    return device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, smallQuad().data(), sizeof(ColourVertex));
+}
+
+// Runs `inside` between BeginScene and EndScene and answers what it answered.
+HRESULT inScene(IDirect3DDevice8* device, const std::function<HRESULT(IDirect3DDevice8*)>& inside) {
+    if (HRESULT hr = device->BeginScene(); FAILED(hr)) return hr;
+    HRESULT answer = inside(device);
+    device->EndScene();
+    return answer;
+}
+
+}  // namespace
+
+TEST_F(DeviceRules, ScenesPairAndDrawsNeedOne) {
+    SKIP_WITHOUT_DEVICE();
+    expectRows(device_, {
+        {"a draw outside a scene", drawQuadUp, D3DERR_INVALIDCALL},
+        {"a draw inside a scene", [](IDirect3DDevice8* d) { return inScene(d, drawQuadUp); }, D3D_OK},
+        {"EndScene without BeginScene", [](IDirect3DDevice8* d) { return d->EndScene(); }, D3DERR_INVALIDCALL},
+        {"BeginScene inside a scene",
+         [](IDirect3DDevice8* d) { return inScene(d, [](IDirect3DDevice8* e) { return e->BeginScene(); }); },
+         D3DERR_INVALIDCALL},
+        {"no stream source",
+         [](IDirect3DDevice8* d) {
+             return inScene(d, [](IDirect3DDevice8* e) { return e->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2); });
+         },
+         D3DERR_INVALIDCALL},
+        {"an unknown primitive type",
+         [](IDirect3DDevice8* d) {
+             return inScene(d, [](IDirect3DDevice8* e) {
+                 return e->DrawPrimitiveUP(D3DPRIMITIVETYPE(0), 2, smallQuad().data(), sizeof(ColourVertex));
+             });
+         },
+         D3DERR_INVALIDCALL},
+        {"no triangles",
+         [](IDirect3DDevice8* d) {
+             return inScene(d, [](IDirect3DDevice8* e) {
+                 return e->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 0, smallQuad().data(), sizeof(ColourVertex));
+             });
+         },
+         D3DERR_INVALIDCALL},
+    });
+}
+
+TEST_F(DeviceRules, ClearNamesBuffersTheDeviceHas) {
+    SKIP_WITHOUT_DEVICE();
+    const D3DRECT rect{0, 0, 10, 10};
+    expectRows(device_, {
+        {"the target and depth outside a scene",
+         [](IDirect3DDevice8* d) { return d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0); },
+         D3D_OK},
+        {"one rectangle", [&](IDirect3DDevice8* d) { return d->Clear(1, &rect, D3DCLEAR_TARGET, 0, 1.0f, 0); },
+         D3D_OK},
+        {"no flags", [](IDirect3DDevice8* d) { return d->Clear(0, nullptr, 0, 0, 1.0f, 0); }, D3DERR_INVALIDCALL},
+        {"a flag past STENCIL", [](IDirect3DDevice8* d) { return d->Clear(0, nullptr, 0x8, 0, 1.0f, 0); },
+         D3DERR_INVALIDCALL},
+        {"a count without rectangles",
+         [](IDirect3DDevice8* d) { return d->Clear(1, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0); }, D3DERR_INVALIDCALL},
+        {"stencil of D24X8", [](IDirect3DDevice8* d) { return d->Clear(0, nullptr, D3DCLEAR_STENCIL, 0, 1.0f, 0); },
+         D3DERR_INVALIDCALL},
+    });
+}
+
+TEST_F(DeviceRules, StatesStartAtTheirDefaultsAndUnknownOnesAreRefused) {
+    SKIP_WITHOUT_DEVICE();
+    struct RenderRow {
+        const char* name;
+        D3DRENDERSTATETYPE state;
+        DWORD want;
+    };
+    for (const RenderRow& row : std::vector<RenderRow>{
+             {"ZENABLE with a depth buffer", D3DRS_ZENABLE, D3DZB_TRUE},
+             {"CULLMODE", D3DRS_CULLMODE, D3DCULL_CCW},
+             {"ZFUNC", D3DRS_ZFUNC, D3DCMP_LESSEQUAL},
+             {"LIGHTING", D3DRS_LIGHTING, TRUE},
+             {"AMBIENT", D3DRS_AMBIENT, 0},
+             {"COLORWRITEENABLE", D3DRS_COLORWRITEENABLE, 0xF},
+             {"SRCBLEND", D3DRS_SRCBLEND, D3DBLEND_ONE},
+         }) {
+        DWORD got = 0xDEADBEEF;
+        EXPECT_EQ(device_->GetRenderState(row.state, &got), D3D_OK) << row.name;
+        EXPECT_EQ(got, row.want) << row.name;
+    }
+    struct StageRow {
+        const char* name;
+        DWORD stage;
+        D3DTEXTURESTAGESTATETYPE type;
+        DWORD want;
+    };
+    for (const StageRow& row : std::vector<StageRow>{
+             {"stage 0 COLOROP", 0, D3DTSS_COLOROP, D3DTOP_MODULATE},
+             {"stage 1 COLOROP", 1, D3DTSS_COLOROP, D3DTOP_DISABLE},
+             {"stage 0 ALPHAOP", 0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1},
+             {"stage 1 TEXCOORDINDEX", 1, D3DTSS_TEXCOORDINDEX, 1},
+             {"stage 7 MAXANISOTROPY", 7, D3DTSS_MAXANISOTROPY, 1},
+         }) {
+        DWORD got = 0xDEADBEEF;
+        EXPECT_EQ(device_->GetTextureStageState(row.stage, row.type, &got), D3D_OK) << row.name;
+        EXPECT_EQ(got, row.want) << row.name;
+    }
+    DWORD value = 0;
+    expectRows(device_, {
+        {"a render state that does not exist",
+         [](IDirect3DDevice8* d) { return d->SetRenderState(D3DRENDERSTATETYPE(1), 0); }, D3DERR_INVALIDCALL},
+        {"reading a render state that does not exist",
+         [&](IDirect3DDevice8* d) { return d->GetRenderState(D3DRENDERSTATETYPE(1), &value); }, D3DERR_INVALIDCALL},
+        {"a ninth texture stage",
+         [](IDirect3DDevice8* d) { return d->SetTextureStageState(8, D3DTSS_COLOROP, D3DTOP_DISABLE); },
+         D3DERR_INVALIDCALL},
+        {"texture-stage state 12",
+         [](IDirect3DDevice8* d) { return d->SetTextureStageState(0, D3DTEXTURESTAGESTATETYPE(12), 0); },
+         D3DERR_INVALIDCALL},
+        {"a texture-coordinate generation past the reflection vector",
+         [](IDirect3DDevice8* d) { return d->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, 0x40000); },
+         D3DERR_INVALIDCALL},
+        {"a set state reads back",
+         [&](IDirect3DDevice8* d) {
+             d->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
+             HRESULT hr = d->GetRenderState(D3DRS_CULLMODE, &value);
+             return SUCCEEDED(hr) && value != D3DCULL_CW ? E_FAIL : hr;
+         },
+         D3D_OK},
+    });
+}
+
+// Reset refuses parameters Direct3D 8 does not allow; a refused Reset leaves the device to be
+// reset again, and the game's own parameters then bring it back with every state at its default.
+TEST_F(DeviceRules, ResetRefusesWhatCreationRefuses) {
+    SKIP_WITHOUT_DEVICE();
+    struct ParameterRow {
+        const char* name;
+        std::function<void(D3DPRESENT_PARAMETERS&)> change;
+    };
+    for (const ParameterRow& row : std::vector<ParameterRow>{
+             {"a windowed device with a 60 Hz refresh rate",
+              [](D3DPRESENT_PARAMETERS& p) {
+                  p.Windowed = TRUE;
+                  p.FullScreen_PresentationInterval = D3DPRESENT_INTERVAL_DEFAULT;
+                  p.FullScreen_RefreshRateInHz = 60;
+              }},
+             {"a windowed device with a full-screen presentation interval",
+              [](D3DPRESENT_PARAMETERS& p) { p.Windowed = TRUE; }},
+             {"four back buffers", [](D3DPRESENT_PARAMETERS& p) { p.BackBufferCount = 4; }},
+             {"multisampling", [](D3DPRESENT_PARAMETERS& p) { p.MultiSampleType = D3DMULTISAMPLE_2_SAMPLES; }},
+             {"no swap effect", [](D3DPRESENT_PARAMETERS& p) { p.SwapEffect = D3DSWAPEFFECT(0); }},
+             {"a full-screen mode the adapter does not list",
+              [](D3DPRESENT_PARAMETERS& p) { p.BackBufferWidth = 641; }},
+             {"a depth format that is no depth format",
+              [](D3DPRESENT_PARAMETERS& p) { p.AutoDepthStencilFormat = D3DFMT_X8R8G8B8; }},
+         }) {
+        D3DPRESENT_PARAMETERS refused = gameParameters();
+        row.change(refused);
+        EXPECT_EQ(device_->Reset(&refused), D3DERR_INVALIDCALL) << row.name;
+        EXPECT_EQ(device_->TestCooperativeLevel(), D3DERR_DEVICENOTRESET) << row.name << ", then the level";
+        EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST) << row.name << ", then Present";
+        D3DPRESENT_PARAMETERS game = gameParameters();
+        EXPECT_EQ(device_->Reset(&game), D3D_OK) << row.name << ", then the game's parameters";
+        EXPECT_EQ(device_->TestCooperativeLevel(), D3D_OK) << row.name << ", then the level after the Reset";
+    }
+    EXPECT_EQ(device_->Reset(nullptr), D3DERR_INVALIDCALL) << "no parameters";
+    EXPECT_EQ(device_->TestCooperativeLevel(), D3D_OK) << "no parameters leave the device as it was";
+}
+
+TEST_F(DeviceRules, ResetEndsTheSceneAndRestoresTheDefaults) {
+    SKIP_WITHOUT_DEVICE();
+    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    ASSERT_EQ(device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE), D3D_OK);
+    ASSERT_EQ(device_->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_ADD), D3D_OK);
+    D3DPRESENT_PARAMETERS game = gameParameters();
+    ASSERT_EQ(device_->Reset(&game), D3D_OK);
+    DWORD cull = 0, colourOp = 0;
+    EXPECT_EQ(device_->GetRenderState(D3DRS_CULLMODE, &cull), D3D_OK);
+    EXPECT_EQ(cull, DWORD(D3DCULL_CCW)) << "CULLMODE after Reset";
+    EXPECT_EQ(device_->GetTextureStageState(1, D3DTSS_COLOROP, &colourOp), D3D_OK);
+    EXPECT_EQ(colourOp, DWORD(D3DTOP_DISABLE)) << "stage 1 COLOROP after Reset";
+    EXPECT_EQ(device_->EndScene(), D3DERR_INVALIDCALL) << "the scene ended with the Reset";
+    EXPECT_EQ(device_->BeginScene(), D3D_OK) << "a new scene after the Reset";
+    EXPECT_EQ(device_->EndScene(), D3D_OK);
+}
+
+TEST_F(DeviceRules, CreationRefusesBehaviourWithoutOneKindOfVertexProcessing) {
+    SKIP_WITHOUT_DEVICE();
+    // The fixture's device holds the window; a second one is asked for on the same window and
+    // must be refused before anything is made.
+    struct BehaviourRow {
+        const char* name;
+        DWORD behaviour;
+    };
+    for (const BehaviourRow& row : std::vector<BehaviourRow>{
+             {"no vertex processing", 0},
+             {"software and hardware",
+              D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_HARDWARE_VERTEXPROCESSING},
+             {"a pure device with software processing",
+              D3DCREATE_PUREDEVICE | D3DCREATE_SOFTWARE_VERTEXPROCESSING},
+         }) {
+        D3DPRESENT_PARAMETERS p = gameParameters();
+        IDirect3DDevice8* second = reinterpret_cast<IDirect3DDevice8*>(0x1);
+        EXPECT_EQ(d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window_.handle(), row.behaviour, &p, &second),
+                  D3DERR_INVALIDCALL)
+            << row.name;
+        EXPECT_EQ(second, nullptr) << row.name << ": no device handed out";
+    }
+}
+
+}  // namespace conformance
