@@ -249,10 +249,7 @@ HRESULT GlDevice::GetPixelShader(DWORD* pHandle) noexcept {
 
 // Everything below is outside what the programs use.
 
-UINT GlDevice::GetAvailableTextureMem() noexcept {
-    unsupported("IDirect3DDevice8::GetAvailableTextureMem");
-    return 0;
-}
+UINT GlDevice::GetAvailableTextureMem() noexcept { return UINT(kTextureMemory - textureBytes_); }
 HRESULT GlDevice::ResourceManagerDiscardBytes(DWORD) noexcept {
     return unsupported("IDirect3DDevice8::ResourceManagerDiscardBytes");
 }

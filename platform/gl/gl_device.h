@@ -18,6 +18,7 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -74,6 +75,10 @@ public:
     // False, and the device lost, when its window is gone.
     bool makeCurrent() noexcept;
     void countDefaultPool(int delta) noexcept { defaultPoolResources_ += delta; }
+    // Texture memory, all pools together: a texture that would take more than what is left is
+    // refused, as a card runs out of memory; see behaviour.md "Texture memory".
+    static constexpr std::size_t kTextureMemory = std::size_t(256) << 20;
+    void returnTextureMemory(std::size_t bytes) noexcept { textureBytes_ -= bytes; }
     void forget(GlTexture* texture) noexcept;
     void forget(GlVertexBuffer* buffer) noexcept;
     void forget(GlIndexBuffer* buffer) noexcept;
@@ -242,6 +247,7 @@ private:
     bool lost_ = false;
     platform_core::Scene scene_;
     int defaultPoolResources_ = 0;
+    std::size_t textureBytes_ = 0;
     GlSurface* backBuffer_ = nullptr;  // while GetBackBuffer's surface is referenced
 
     GlDeviceState state_;

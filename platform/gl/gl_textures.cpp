@@ -15,6 +15,13 @@ bool validLockRect(const RECT* rect, UINT width, UINT height) noexcept {
            rect->top < rect->bottom && UINT(rect->right) <= width && UINT(rect->bottom) <= height;
 }
 
+std::size_t GlTexture::chainBytes(const GlTextureFormat& format, UINT width, UINT height, UINT levels) noexcept {
+    std::size_t bytes = 0;
+    for (UINT k = 0; k < levels; ++k)
+        bytes += std::size_t(pitchFor(std::max(1u, width >> k), format.bytesPerTexel)) * std::max(1u, height >> k);
+    return bytes;
+}
+
 bool GlTexture::allocate(UINT width, UINT height, UINT levels) noexcept {
     std::vector<BYTE> zeros;
     try {
@@ -39,7 +46,9 @@ bool GlTexture::allocate(UINT width, UINT height, UINT levels) noexcept {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels - 1));
     if (!format_.hasAlpha) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
-    return glGetError() != GL_OUT_OF_MEMORY;
+    if (glGetError() == GL_OUT_OF_MEMORY) return false;
+    bytes_ = chainBytes(format_, width, height, levels);
+    return true;
 }
 
 bool GlTexture::readLevel(UINT index) noexcept {
@@ -66,6 +75,7 @@ bool GlTexture::readLevel(UINT index) noexcept {
 
 GlTexture::~GlTexture() {
     device_->forget(this);
+    device_->returnTextureMemory(bytes_);
     if (texture_ && device_->makeCurrent()) glDeleteTextures(1, &texture_);
 }
 
@@ -147,6 +157,8 @@ HRESULT GlDevice::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usag
     while ((std::max(Width, Height) >> chain) > 0) ++chain;
     if (Levels == 0) Levels = chain;
     if (Levels > chain) return D3DERR_INVALIDCALL;
+    const std::size_t bytes = GlTexture::chainBytes(*format, Width, Height, Levels);
+    if (bytes > kTextureMemory - textureBytes_) return D3DERR_OUTOFVIDEOMEMORY;
     if (!makeCurrent()) return D3DERR_INVALIDCALL;
     GlTexture* texture = new (std::nothrow) GlTexture(this, *format, Usage, Pool);
     if (!texture) return E_OUTOFMEMORY;
@@ -156,6 +168,7 @@ HRESULT GlDevice::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usag
         texture->Release();
         return D3DERR_OUTOFVIDEOMEMORY;
     }
+    textureBytes_ += bytes;
     *ppTexture = texture;
     return D3D_OK;
 }

@@ -22,6 +22,8 @@ public:
         : GlResource(device, D3DRTYPE_TEXTURE, pool), format_(format), usage_(usage) {}
     // The levels in memory and the GL texture; false when out of memory.
     bool allocate(UINT width, UINT height, UINT levels) noexcept;
+    // What the levels take, allocated or not.
+    static std::size_t chainBytes(const GlTextureFormat& format, UINT width, UINT height, UINT levels) noexcept;
     GLuint id() const noexcept { return texture_; }
     bool hasAlpha() const noexcept { return format_.hasAlpha; }
 
@@ -46,6 +48,7 @@ private:
     const DWORD usage_;
     std::vector<GlLevel> levels_;
     GLuint texture_ = 0;
+    std::size_t bytes_ = 0;
 };
 
 // A rectangle of a level as LockRect expects it: inside, not empty. Null rect = the whole level.

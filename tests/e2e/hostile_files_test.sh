@@ -3,6 +3,9 @@
 # what it should within a bounded time and writes nothing outside that folder.
 #   huge_face      a block_high.x of one face of 200,000 corners on three points: the game
 #                  still comes up with its title screen, and Escape ends it with 0
+#   huge_textures  every texture a bitmap of one kilobyte that declares 4096 x 4096 texels: the
+#                  two fill most of the device's texture memory, the third fits only in a
+#                  16-bit format, and the fourth's box ends the start
 #   tmp_link       d3d.ini.tmp links to a file in another folder: "Save" writes d3d.ini and
 #                  leaves that file as it was
 #   tmp_dangling   d3d.ini.tmp links to a name in another folder where nothing is: "Save"
@@ -40,6 +43,20 @@ before: $before
 after: $(outside_listing)"
 }
 
+# Four little-endian bytes as printf escapes.
+le32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)); }
+
+# A 4096 x 4096 RLE8 bitmap of a black palette whose data ends the bitmap at once.
+write_huge_bitmap() {
+  local offset=$((14 + 40 + 1024))
+  {
+    printf "BM$(le32 $((offset + 2)))$(le32 0)$(le32 $offset)"
+    printf "$(le32 40)$(le32 4096)$(le32 4096)\\x01\\x00\\x08\\x00$(le32 1)$(le32 2)$(le32 0)$(le32 0)$(le32 0)$(le32 0)"
+    head -c 1024 /dev/zero
+    printf '\x00\x01'
+  } >"$1"
+}
+
 link_tmp_to_file() { echo "not the settings" >"$outside/victim" && ln -s "$outside/victim" d3d.ini.tmp; }
 link_tmp_to_nowhere() { ln -s "$outside/made by the save" d3d.ini.tmp; }
 link_settings_to_file() { printf '7' >"$outside/victim" && ln -s "$outside/victim" d3d.ini; }
@@ -60,6 +77,13 @@ case "$case_name" in
     e2e_hold=5
     e2e_quit_with_escape
     [[ $exit_code == 0 ]] || e2e_fail "the game ended with $exit_code; stderr: $(cat "$work/stderr.txt")"
+    ;;
+  huge_textures)
+    e2e_workdir "$(dirname "$zandor")"
+    e2e_settings
+    for file in textures/*.bmp; do write_huge_bitmap "$file"; done
+    [[ $(stat -c %s textures/LIFE.bmp) -eq 1080 ]] || e2e_fail "the bitmap is $(stat -c %s textures/LIFE.bmp) bytes"
+    e2e_expect_box "$zandor" "Fatal Error!" "Create Texture from File DIGITS.bmp Failed.  Check textures are present."
     ;;
   tmp_link) save_over link_tmp_to_file ;;
   tmp_dangling) save_over link_tmp_to_nowhere ;;
