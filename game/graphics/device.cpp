@@ -4,8 +4,6 @@
 #include <windows.h>
 
 #include "game/shell/app.h"
-#include "game/shell/controls.h"
-#include "game/shell/input_devices.h"
 
 IDirect3D8* direct3D = nullptr;
 IDirect3DDevice8* device = nullptr;
@@ -128,7 +126,8 @@ void setTextureFiltering() {
 }
 
 // One attempt per pass of the main loop while the device is lost. Nothing is re-created: every
-// resource lives in a pool that survives Reset, so only the device's state is set again.
+// resource lives in a pool that survives Reset, so only the device's state is set again. What
+// the game does once the device is back is the shell's (recoverLostDevice).
 const char* resetDevice() {
     if (device->TestCooperativeLevel() != D3DERR_DEVICENOTRESET) return nullptr;
 
@@ -141,12 +140,7 @@ const char* resetDevice() {
     if (message == nullptr) message = setMaterial();
     if (message == nullptr) setTextureFiltering();
 
-    if (gameState == Playing) gameState = Paused;
     deviceLost = false;
-
-    if (message == nullptr) message = reacquireKeyboard();
-    ShowCursor(FALSE);
-    SetCursorPos(200, 200);
     return message;
 }
 

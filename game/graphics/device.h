@@ -15,6 +15,8 @@ void setRenderStates();
 void setLight();
 const char* setMaterial();
 void setTextureFiltering();
+// The device's part of coming back from a loss: once TestCooperativeLevel says it can be
+// reset, Reset and the fixed states again, and deviceLost cleared (also when Reset fails).
 const char* resetDevice();
 void releaseDevice();
 

@@ -70,13 +70,23 @@ bool runMainLoopPass(WPARAM& lastWParam) {
         return false;
     }
     if (deviceLost) {
-        keepFirstFailure(resetDevice());
+        keepFirstFailure(recoverLostDevice());
         if (errorText != nullptr) reportError("Reset Error");
     } else {
         keepFirstFailure(frameStep());
         if (errorText != nullptr) reportError("Run-Time Error");
     }
     return errorText == nullptr;
+}
+
+const char* recoverLostDevice() {
+    const char* message = resetDevice();
+    if (deviceLost) return message;
+    if (gameState == Playing) gameState = Paused;
+    if (message == nullptr) message = reacquireKeyboard();
+    ShowCursor(FALSE);
+    SetCursorPos(200, 200);
+    return message;
 }
 
 bool registerGameWindowClass(HINSTANCE instance) {

@@ -24,6 +24,10 @@ bool createGameWindow(HINSTANCE instance);
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void runStartup();
 void runShutdown();
+// One attempt to bring a lost device back (resetDevice), and once it is back the game's
+// part: a game in play comes back paused, the keyboard is acquired again, the cursor hidden
+// and set to (200, 200). The first failure's message, or null.
+const char* recoverLostDevice();
 // One pass of the main loop. False once the loop is over: the quit came, the window is gone,
 // or a failure was shown (errorText). `lastWParam` follows the messages retrieved.
 bool runMainLoopPass(WPARAM& lastWParam);

@@ -276,6 +276,7 @@ Lines fullReset(bool hardwareLights) {
                    {"didev1.GetDeviceState(256)", "ShowCursor(0)", "SetCursorPos(200,200)"}});
 }
 
+// The shell's recovery of a lost device, its device part included.
 TEST_F(GraphicsDevice, ResetOfALostDevice) {
     struct Row {
         const char* name;
@@ -336,7 +337,7 @@ TEST_F(GraphicsDevice, ResetOfALostDevice) {
         if (row.failing != nullptr) fake::setResultAlways(row.failing, E_FAIL);
         fake::clearLog();
 
-        const char* message = resetDevice();
+        const char* message = recoverLostDevice();
         if (row.message == nullptr)
             EXPECT_EQ(message, nullptr) << message;
         else
@@ -357,14 +358,31 @@ TEST_F(GraphicsDevice, StillLostPassAfterPassUntilTheFocusComesBack) {
     gameState = Playing;
     deviceLost = true;
     fake::loseDevice();
-    for (int pass = 0; pass < 3; ++pass) EXPECT_EQ(resetDevice(), nullptr);
+    for (int pass = 0; pass < 3; ++pass) EXPECT_EQ(recoverLostDevice(), nullptr);
     EXPECT_EQ(fake::callsMatching({"Reset"}), Lines{});
     EXPECT_TRUE(deviceLost);
     EXPECT_EQ(gameState, Playing);
     fake::regainFocus();
-    EXPECT_EQ(resetDevice(), nullptr);
+    EXPECT_EQ(recoverLostDevice(), nullptr);
     EXPECT_FALSE(deviceLost);
     EXPECT_EQ(gameState, Paused);
+    EXPECT_EQ(fake::callsMatching({"Reset"}), Lines{"Reset(pp)"});
+}
+
+// The device's own part sets the device up again and no more: pausing the game, the keyboard
+// and the cursor are the shell's, after it.
+TEST_F(GraphicsDevice, ResetAloneLeavesTheGameAndTheKeyboardToTheShell) {
+    startDevice();
+    gameState = Playing;
+    deviceLost = true;
+    fake::loseDevice();
+    fake::loseInput();
+    fake::regainFocus();
+    fake::clearLog();
+    EXPECT_EQ(resetDevice(), nullptr);
+    EXPECT_FALSE(deviceLost);
+    EXPECT_EQ(gameState, Playing);
+    EXPECT_EQ(fake::callsMatching({"didev", "ShowCursor", "SetCursorPos"}), Lines{});
     EXPECT_EQ(fake::callsMatching({"Reset"}), Lines{"Reset(pp)"});
 }
 
