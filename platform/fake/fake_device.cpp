@@ -3,6 +3,7 @@
 #include "fake_objects.h"
 
 #include "platform/core/core_frame_rules.h"
+#include "platform/core/core_loss_rules.h"
 #include "platform/core/core_state_rules.h"
 
 #include <cstring>
@@ -14,11 +15,10 @@ using detail::dec;
 using detail::flt;
 using detail::hex;
 
-enum class Loss { Operational, Lost, LostResettable };
-
 struct DeviceGlobals {
     DeviceState state = freshState({}, 0);
-    Loss loss = Loss::Operational;
+    platform_core::DeviceLoss loss;
+    bool inBackground = false;  // from loseDevice() until regainFocus(): no Reset yet
     // Every state as Get reads it; `state` shows the tests only what the program set.
     platform_core::RenderStates render{};
     std::array<platform_core::StageStates, platform_core::kTextureStages> stages{};
@@ -81,15 +81,8 @@ public:
     HRESULT STDMETHODCALLTYPE TestCooperativeLevel() override {
         const HRESULT result = say("TestCooperativeLevel", {});
         if (FAILED(result)) return result;
-        switch (globals().loss) {
-        case Loss::Lost:
-            return D3DERR_DEVICELOST;
-        case Loss::LostResettable:
-            return D3DERR_DEVICENOTRESET;
-        case Loss::Operational:
-            break;
-        }
-        return result;
+        const HRESULT level = globals().loss.cooperativeLevel(!globals().inBackground);
+        return FAILED(level) ? level : result;
     }
     UINT STDMETHODCALLTYPE GetAvailableTextureMem() override {
         say("GetAvailableTextureMem", {});
@@ -151,16 +144,15 @@ public:
         const HRESULT result = say("Reset", {pPresentationParameters ? "pp" : "null"});
         DeviceGlobals& g = globals();
         if (!pPresentationParameters) return FAILED(result) ? result : D3DERR_INVALIDCALL;
-        if (g.loss == Loss::Lost) return D3DERR_DEVICELOST;
-        // Any other failing Reset leaves the device lost, to be reset again.
-        g.loss = Loss::LostResettable;
+        const HRESULT begun = g.loss.beginReset(!g.inBackground, UINT(detail::defaultPoolResources()));
+        if (begun == D3DERR_DEVICELOST) return begun;
         if (FAILED(result)) return result;
-        if (detail::defaultPoolResources() > 0) return D3DERR_INVALIDCALL;
+        if (FAILED(begun)) return begun;
         const HRESULT checked =
             detail::checkPresentParameters(creation_.AdapterOrdinal, creation_.hFocusWindow, pPresentationParameters);
         if (FAILED(checked)) return checked;
         g.start(*pPresentationParameters, creation_.BehaviorFlags);
-        g.loss = Loss::Operational;
+        g.loss.resetSucceeded();
         scene_.close();
         textures_.fill(nullptr);
         streamSource_ = nullptr;
@@ -173,7 +165,7 @@ public:
                                                detail::hwndName(hDestWindowOverride),
                                                pDirtyRegion ? "region" : "null"});
         if (FAILED(result)) return result;
-        if (globals().loss != Loss::Operational) return D3DERR_DEVICELOST;
+        if (const HRESULT lost = globals().loss.present(); FAILED(lost)) return lost;
         return result;
     }
     HRESULT STDMETHODCALLTYPE GetBackBuffer(UINT, D3DBACKBUFFER_TYPE, IDirect3DSurface8** ppBackBuffer) override {
@@ -655,7 +647,8 @@ DeviceState& currentDeviceState() { return globals().state; }
 IDirect3DDevice8* newDevice(IDirect3D8* direct3d, UINT adapter, D3DDEVTYPE type, HWND focusWindow,
                             DWORD behaviorFlags, const D3DPRESENT_PARAMETERS& parameters) {
     globals().start(parameters, behaviorFlags);
-    globals().loss = Loss::Operational;
+    globals().loss = platform_core::DeviceLoss{};
+    globals().inBackground = false;
     return new FakeDevice(direct3d, adapter, type, focusWindow, behaviorFlags);
 }
 
@@ -663,10 +656,13 @@ IDirect3DDevice8* newDevice(IDirect3D8* direct3d, UINT adapter, D3DDEVTYPE type,
 
 const DeviceState& deviceState() { return globals().state; }
 
-void loseDevice() { globals().loss = Loss::Lost; }
+void loseDevice() {
+    globals().loss.lose();
+    globals().inBackground = true;
+}
 
 void regainFocus() {
-    if (globals().loss == Loss::Lost) globals().loss = Loss::LostResettable;
+    globals().inBackground = false;
     detail::endInputBackground();
 }
 

@@ -179,7 +179,7 @@ bool GlDevice::windowExists() const noexcept { return SDL_GetWindowFromID(window
 bool GlDevice::makeCurrent() noexcept {
     // A destroyed window has no surface to draw on; the device stays lost from then on.
     if (!windowExists()) {
-        lost_ = true;
+        loss_.lose();
         return false;
     }
     if (SDL_GL_GetCurrentContext() != context_) {

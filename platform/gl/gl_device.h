@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/core/core_frame_rules.h"
+#include "platform/core/core_loss_rules.h"
 #include "platform/core/core_state_rules.h"
 #include "platform/gl/gl_adapters.h"
 #include "platform/gl/gl_fixed_function.h"
@@ -88,7 +89,7 @@ public:
     bool readBackBuffer(const RECT& rect, const GlTextureFormat& format, BYTE* bits, UINT pitch) noexcept;
     bool writeBackBuffer(const RECT& rect, POINT at, const GlTextureFormat& format, const BYTE* bits,
                          UINT pitch) noexcept;
-    bool lost() const noexcept { return lost_; }
+    bool lost() const noexcept { return loss_.lost(); }
     // After a GL texture binding the device did not make itself.
     void forgetTextureBinding() noexcept { boundTextures_.fill(~GLuint(0)); }
 
@@ -244,7 +245,7 @@ private:
     D3DCAPS8 caps_{};
     bool watching_ = false;
     bool watchingActivation_ = false;
-    bool lost_ = false;
+    platform_core::DeviceLoss loss_;
     platform_core::Scene scene_;
     int defaultPoolResources_ = 0;
     std::size_t textureBytes_ = 0;

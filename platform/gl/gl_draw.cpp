@@ -219,7 +219,7 @@ HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex
     UINT count = verticesFor(PrimitiveType, PrimitiveCount);
     std::uint64_t end = (std::uint64_t(StartVertex) + count) * state_.stride;
     if (end > state_.stream->store().length()) return D3DERR_INVALIDCALL;
-    if (lost_ || !makeCurrent()) return D3D_OK;
+    if (loss_.lost() || !makeCurrent()) return D3D_OK;
     if (HRESULT hr = prepareDraw(layout); hr != D3D_OK) return hr;
     bindVertices(state_.stream->store().buffer(), 0, layout, state_.stride);
     glDrawArrays(glPrimitive(PrimitiveType), GLint(StartVertex), GLsizei(count));
@@ -237,7 +237,7 @@ HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT minI
     UINT size = state_.indices->indexSize();
     if ((std::uint64_t(startIndex) + count) * size > state_.indices->store().length())
         return D3DERR_INVALIDCALL;
-    if (lost_ || !makeCurrent()) return D3D_OK;
+    if (loss_.lost() || !makeCurrent()) return D3D_OK;
     if (HRESULT hr = prepareDraw(layout); hr != D3D_OK) return hr;
     bindVertices(state_.stream->store().buffer(), 0, layout, state_.stride);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, state_.indices->store().buffer());
@@ -256,7 +256,7 @@ HRESULT GlDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT Primitive
     // As in Direct3D, the stream source is unset afterwards.
     state_.stream = nullptr;
     state_.stride = 0;
-    if (lost_) return D3D_OK;
+    if (loss_.lost()) return D3D_OK;
     UINT count = verticesFor(PrimitiveType, PrimitiveCount);
     if (!makeCurrent()) return D3D_OK;
     if (HRESULT hr = prepareDraw(layout); hr != D3D_OK) return hr;
@@ -283,7 +283,7 @@ HRESULT GlDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT Mi
     state_.stride = 0;
     state_.indices = nullptr;
     state_.baseVertex = 0;
-    if (lost_) return D3D_OK;
+    if (loss_.lost()) return D3D_OK;
     UINT count = verticesFor(PrimitiveType, PrimitiveCount);
     UINT size = IndexDataFormat == D3DFMT_INDEX32 ? 4 : 2;
     if (!makeCurrent()) return D3D_OK;

@@ -85,7 +85,7 @@ HRESULT GlDevice::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLO
                         DWORD Stencil) noexcept {
     if (HRESULT refused = platform_core::checkClear(Count, pRects, Flags, parameters_); FAILED(refused))
         return refused;
-    if (lost_ || !makeCurrent()) return D3D_OK;
+    if (loss_.lost() || !makeCurrent()) return D3D_OK;
     bool alphaTarget = parameters_.BackBufferFormat == D3DFMT_A8R8G8B8;
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, alphaTarget);
     glDepthMask(GL_TRUE);
@@ -156,7 +156,7 @@ HRESULT GlDevice::Present(const RECT* pSourceRect, const RECT* pDestRect, HWND h
                           const RGNDATA* pDirtyRegion) noexcept {
     if (pSourceRect || pDestRect || hDestWindowOverride || pDirtyRegion)
         return unsupported("IDirect3DDevice8::Present of a part or to another window", D3DERR_INVALIDCALL);
-    if (lost_ || !makeCurrent()) return D3DERR_DEVICELOST;
+    if (FAILED(loss_.present()) || !makeCurrent()) return D3DERR_DEVICELOST;
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(window_, &width, &height);
     if (width > 0 && height > 0) {
@@ -180,7 +180,7 @@ bool GlDevice::windowUsable() const noexcept {
 // Another window of the program taking the focus (a message box) leaves the device as it is.
 void GlDevice::programDeactivated(void* device) noexcept {
     auto* self = static_cast<GlDevice*>(device);
-    if (!self->parameters_.Windowed) self->lost_ = true;
+    if (!self->parameters_.Windowed) self->loss_.lose();
 }
 
 int GlDevice::watchWindow(void* device, SDL_Event* event) {
@@ -190,7 +190,7 @@ int GlDevice::watchWindow(void* device, SDL_Event* event) {
     switch (event->window.event) {
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:
-        if (!self->parameters_.Windowed) self->lost_ = true;
+        if (!self->parameters_.Windowed) self->loss_.lose();
         break;
     default: break;
     }
@@ -198,37 +198,25 @@ int GlDevice::watchWindow(void* device, SDL_Event* event) {
 }
 
 HRESULT GlDevice::TestCooperativeLevel() noexcept {
-    if (!lost_) return D3D_OK;
-    if (windowUsable()) return D3DERR_DEVICENOTRESET;
+    const HRESULT level = loss_.cooperativeLevel(loss_.lost() && windowUsable());
     // A minimised game asks every pass: do not let it spin a core.
-    SDL_Delay(10);
-    return D3DERR_DEVICELOST;
+    if (level == D3DERR_DEVICELOST) SDL_Delay(10);
+    return level;
 }
 
 HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) noexcept {
     if (!pPresentationParameters) return D3DERR_INVALIDCALL;
-    if (lost_ && !windowUsable()) return D3DERR_DEVICELOST;
-    // From here every failure leaves the device lost until a Reset succeeds.
-    if (defaultPoolResources_ > 0) {
-        lost_ = true;
-        return D3DERR_INVALIDCALL;
-    }
+    if (HRESULT hr = loss_.beginReset(windowUsable(), UINT(defaultPoolResources_)); hr != D3D_OK) return hr;
     D3DPRESENT_PARAMETERS parameters = completed(*pPresentationParameters);
-    if (HRESULT hr = checkParameters(parameters); hr != D3D_OK) {
-        lost_ = true;
-        return hr;
-    }
+    if (HRESULT hr = checkParameters(parameters); hr != D3D_OK) return hr;
     if (!makeCurrent()) return D3DERR_DEVICELOST;
     destroyBackBuffers();
     parameters_ = parameters;
-    if (HRESULT hr = createBackBuffers(); hr != D3D_OK) {
-        lost_ = true;
-        return hr;
-    }
+    if (HRESULT hr = createBackBuffers(); hr != D3D_OK) return hr;
     placeWindow();
     resetState();
     scene_.close();
-    lost_ = false;
+    loss_.resetSucceeded();
     return D3D_OK;
 }
 
