@@ -22,7 +22,7 @@ D3DCAPS8 deviceCaps(const DeviceLimits& limits, UINT adapter) noexcept {
     caps.PrimitiveMiscCaps = D3DPMISCCAPS_MASKZ | D3DPMISCCAPS_CULLNONE | D3DPMISCCAPS_CULLCW |
                              D3DPMISCCAPS_CULLCCW | D3DPMISCCAPS_COLORWRITEENABLE |
                              D3DPMISCCAPS_BLENDOP;
-    caps.RasterCaps = D3DPRASTERCAPS_ZTEST | D3DPRASTERCAPS_MIPMAPLODBIAS |
+    caps.RasterCaps = D3DPRASTERCAPS_ZTEST | (limits.lodBias ? D3DPRASTERCAPS_MIPMAPLODBIAS : 0) |
                       D3DPRASTERCAPS_WBUFFER | D3DPRASTERCAPS_COLORPERSPECTIVE |
                       (anisotropic ? D3DPRASTERCAPS_ANISOTROPY : 0);
     caps.ZCmpCaps = 0xFF;
@@ -39,7 +39,7 @@ D3DCAPS8 deviceCaps(const DeviceLimits& limits, UINT adapter) noexcept {
     if (anisotropic)
         caps.TextureFilterCaps |= D3DPTFILTERCAPS_MINFANISOTROPIC | D3DPTFILTERCAPS_MAGFANISOTROPIC;
     caps.TextureAddressCaps = D3DPTADDRESSCAPS_WRAP | D3DPTADDRESSCAPS_MIRROR |
-                              D3DPTADDRESSCAPS_CLAMP | D3DPTADDRESSCAPS_BORDER |
+                              D3DPTADDRESSCAPS_CLAMP | (limits.borderClamp ? D3DPTADDRESSCAPS_BORDER : 0) |
                               D3DPTADDRESSCAPS_INDEPENDENTUV;
     caps.LineCaps = D3DLINECAPS_TEXTURE | D3DLINECAPS_ZTEST | D3DLINECAPS_BLEND |
                     D3DLINECAPS_ALPHACMP;

@@ -10,6 +10,8 @@ struct DeviceLimits {
     int maxTextureSize = 0;
     int maxTextureUnits = 0;
     float maxAnisotropy = 1.0f;  // 1 without anisotropic filtering
+    bool borderClamp = true;  // OpenGL ES 3.0 has the border address mode only through an extension
+    bool lodBias = true;  // OpenGL ES 3.0 has no sampler LOD bias
 };
 
 // The fixed function the platform implements, with the backend's limits filled in.

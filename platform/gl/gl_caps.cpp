@@ -4,7 +4,8 @@
 namespace platform_gl {
 
 D3DCAPS8 capsFor(const GlProbe& probe, UINT adapter) noexcept {
-    return platform_core::deviceCaps({probe.maxTextureSize, probe.maxTextureUnits, probe.maxAnisotropy},
+    return platform_core::deviceCaps({probe.maxTextureSize, probe.maxTextureUnits, probe.maxAnisotropy,
+                                      probe.borderClamp, probe.lodBias},
                                      adapter);
 }
 

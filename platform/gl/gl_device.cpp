@@ -4,6 +4,7 @@
 
 #include "platform/core/core_present_rules.h"
 #include "platform/gl/gl_caps.h"
+#include "platform/gl/gl_dialect.h"
 #include "platform/gl/gl_direct3d.h"
 #include "platform/gl/gl_unsupported.h"
 #include "platform/sdl/sdl_window_link.h"
@@ -148,7 +149,7 @@ HRESULT GlDevice::initialise(const D3DPRESENT_PARAMETERS& requested) noexcept {
     parameters_ = completed(requested);
     if (HRESULT hr = checkParameters(parameters_); hr != D3D_OK) return hr;
     std::string failure;
-    context_ = createCoreContext(window_, failure);
+    context_ = createDeviceContext(window_, failure);
     if (!context_) {
         std::fprintf(stderr, "Direct3D 8 is not available: %s\n", failure.c_str());
         return D3DERR_NOTAVAILABLE;
@@ -160,7 +161,7 @@ HRESULT GlDevice::initialise(const D3DPRESENT_PARAMETERS& requested) noexcept {
     glGenSamplers(GLsizei(samplers_.size()), samplers_.data());
     for (GLuint unit = 0; unit < kTextureStages; ++unit) glBindSampler(unit, samplers_[unit]);
     // Direct3D's flat shading takes the first vertex's colour.
-    glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+    if (!onEs()) glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
     glFrontFace(GL_CCW);
     forgetTextureBinding();
     if (HRESULT hr = createBackBuffers(); hr != D3D_OK) return hr;

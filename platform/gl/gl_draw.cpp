@@ -156,9 +156,9 @@ void GlDevice::bindVertices(GLuint buffer, UINT offset, const GlVertexLayout& la
         glVertexAttribPointer(location, size, type, normalise, step, at(UINT(where)));
     };
     optional(1, layout.normal, 3, GL_FLOAT, GL_FALSE);
-    // D3DCOLOR is bytes B, G, R, A: GL_BGRA reads them as red, green, blue, alpha.
-    optional(2, layout.diffuse, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE);
-    optional(3, layout.specular, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE);
+    // D3DCOLOR is bytes B, G, R, A; the vertex shader turns them into red, green, blue, alpha.
+    optional(2, layout.diffuse, 4, GL_UNSIGNED_BYTE, GL_TRUE);
+    optional(3, layout.specular, 4, GL_UNSIGNED_BYTE, GL_TRUE);
     for (UINT k = 0; k < 8; ++k)
         optional(4 + k, k < layout.texCount ? int(layout.texOffset[k]) : -1, GLint(layout.texSize[k]),
                  GL_FLOAT, GL_FALSE);
@@ -239,12 +239,11 @@ HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT minI
         return D3DERR_INVALIDCALL;
     if (loss_.lost() || !makeCurrent()) return D3D_OK;
     if (HRESULT hr = prepareDraw(layout); hr != D3D_OK) return hr;
-    bindVertices(state_.stream->store().buffer(), 0, layout, state_.stride);
+    // The base vertex moves the attribute offsets: ES 3.0 has no glDrawElementsBaseVertex.
+    bindVertices(state_.stream->store().buffer(), state_.baseVertex * state_.stride, layout, state_.stride);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, state_.indices->store().buffer());
-    glDrawElementsBaseVertex(glPrimitive(PrimitiveType), GLsizei(count),
-                             size == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
-                             reinterpret_cast<const void*>(std::uintptr_t(startIndex) * size),
-                             GLint(state_.baseVertex));
+    glDrawElements(glPrimitive(PrimitiveType), GLsizei(count), size == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                   reinterpret_cast<const void*>(std::uintptr_t(startIndex) * size));
     return D3D_OK;
 }
 

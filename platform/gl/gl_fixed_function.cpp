@@ -3,6 +3,7 @@
 #include "platform/gl/gl_fixed_function.h"
 
 #include "platform/gl/gl_device.h"
+#include "platform/gl/gl_dialect.h"
 #include "platform/gl/gl_textures.h"
 
 #include <cstdio>
@@ -176,7 +177,7 @@ string matrix(int first) {
 }
 
 string header() {
-    return "#version 330 core\nuniform vec4 uState[" + std::to_string(kUniformSlots) + "];\n";
+    return string(shaderPrologue()) + "uniform vec4 uState[" + std::to_string(kUniformSlots) + "];\n";
 }
 
 string varyings(const GlShaderKey& key, const char* direction) {
@@ -276,12 +277,16 @@ string vertexShader(const GlShaderKey& key) {
     string code = header();
     code += "layout(location = 0) in vec4 aPosition;\n";
     if (key.hasNormal) code += "layout(location = 1) in vec3 aNormal;\n";
-    if (key.hasDiffuse) code += "layout(location = 2) in vec4 aDiffuse;\n";
-    if (key.hasSpecular) code += "layout(location = 3) in vec4 aSpecular;\n";
+    // Colours come as their bytes B, G, R, A (ES has no BGRA attributes) and are turned here.
+    if (key.hasDiffuse) code += "layout(location = 2) in vec4 aDiffuseBgra;\n";
+    if (key.hasSpecular) code += "layout(location = 3) in vec4 aSpecularBgra;\n";
     for (int k = 0; k < key.texCount; ++k)
         code += "layout(location = " + std::to_string(4 + k) + ") in vec4 aTex" + std::to_string(k) + ";\n";
     code += varyings(key, "out");
-    code += "void main() {\n";
+    code += "void main() {\n"
+            "    gl_PointSize = 1.0;\n";
+    if (key.hasDiffuse) code += "    vec4 aDiffuse = aDiffuseBgra.bgra;\n";
+    if (key.hasSpecular) code += "    vec4 aSpecular = aSpecularBgra.bgra;\n";
     string vertexDiffuse = key.hasDiffuse ? "aDiffuse" : "vec4(1.0)";
     string vertexSpecular = key.hasSpecular ? "aSpecular" : "vec4(0.0)";
     string viewport = slot(kSlotViewport);

@@ -1,6 +1,8 @@
 // Format tables and flexible-vertex-format layouts.
 #include "platform/gl/gl_formats.h"
 
+#include "platform/gl/gl_dialect.h"
+
 namespace platform_gl {
 
 namespace {
@@ -17,6 +19,7 @@ const GlTextureFormat kTextureFormats[] = {
 }  // namespace
 
 const GlTextureFormat* textureFormat(D3DFORMAT format) noexcept {
+    if (onEs()) return esTextureFormat(format);
     for (const GlTextureFormat& f : kTextureFormats)
         if (f.format == format) return &f;
     return nullptr;

@@ -1,6 +1,7 @@
 // The back buffer, Clear, scenes, Present into the window (scaled, full screen at 4:3, black
 // bars), device loss and Reset, and reading the front buffer back.
 #include "platform/gl/gl_device.h"
+#include "platform/gl/gl_dialect.h"
 #include "platform/gl/gl_surfaces.h"
 #include "platform/gl/gl_unsupported.h"
 
@@ -92,7 +93,7 @@ HRESULT GlDevice::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLO
     glStencilMask(0xFFFFFFFF);
     glClearColor(float((Color >> 16) & 0xFF) / 255.0f, float((Color >> 8) & 0xFF) / 255.0f,
                  float(Color & 0xFF) / 255.0f, float(Color >> 24) / 255.0f);
-    glClearDepth(std::clamp(Z, 0.0f, 1.0f));
+    clearDepth(std::clamp(Z, 0.0f, 1.0f));
     glClearStencil(GLint(Stencil));
     GLbitfield mask = ((Flags & D3DCLEAR_TARGET) ? GL_COLOR_BUFFER_BIT : 0) |
                       ((Flags & D3DCLEAR_ZBUFFER) ? GL_DEPTH_BUFFER_BIT : 0) |
@@ -227,11 +228,14 @@ void GlDevice::readFrame(GLuint framebuffer, int width, int height, bool topFirs
         glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-        glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+        const bool es = onEs();
+        glReadPixels(0, 0, width, height, es ? GL_RGBA : GL_BGRA, es ? GL_UNSIGNED_BYTE : GL_UNSIGNED_INT_8_8_8_8_REV,
+                     rows.data());
         for (int y = 0; y < height; ++y) {
-            int from = topFirst ? y : height - 1 - y;
-            std::copy_n(rows.data() + std::size_t(from) * width * 4, std::size_t(width) * 4,
-                        bits + std::size_t(y) * pitch);
+            const BYTE* row = rows.data() + std::size_t(topFirst ? y : height - 1 - y) * width * 4;
+            BYTE* to = bits + std::size_t(y) * pitch;
+            if (es) texelsFromRgba(*textureFormat(D3DFMT_A8R8G8B8), row, to, UINT(pitch), UINT(width), 1);
+            else std::copy_n(row, std::size_t(width) * 4, to);
         }
     } catch (...) {
         // Out of memory: the surface keeps what it held.

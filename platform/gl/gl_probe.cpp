@@ -1,6 +1,7 @@
 // The probe context: renderer strings, limits and the colour formats an FBO can render to.
 #include "platform/gl/gl_probe.h"
 
+#include "platform/gl/gl_dialect.h"
 #include "platform/gl/gl_formats.h"
 
 #include <SDL.h>
@@ -41,6 +42,11 @@ void readProbe(GlProbe& probe) {
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
         probe.maxAnisotropy = most;
     }
+    if (onEs()) {
+        probe.borderClamp = epoxy_has_gl_extension("GL_EXT_texture_border_clamp") ||
+                            epoxy_has_gl_extension("GL_OES_texture_border_clamp");
+        probe.lodBias = false;
+    }
     if (canRenderTo(backBufferInternalFormat(D3DFMT_X8R8G8B8))) probe.backBufferFormats.push_back(D3DFMT_X8R8G8B8);
     // One 16-bit format, as drivers offer: the config tool lists both as "16 bit".
     for (D3DFORMAT format : {D3DFMT_R5G6B5, D3DFMT_X1R5G5B5}) {
@@ -52,25 +58,6 @@ void readProbe(GlProbe& probe) {
 
 }  // namespace
 
-void* createCoreContext(SDL_Window* window, std::string& failure) noexcept {
-    // Only the context attributes: the pixel format belongs to the window, chosen when the
-    // desktop layer created it.
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GLContext context = SDL_GL_CreateContext(window);
-    if (!context) {
-        failure = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
-        return nullptr;
-    }
-    if (epoxy_gl_version() < 33) {
-        failure = "the OpenGL context is older than 3.3";
-        SDL_GL_DeleteContext(context);
-        return nullptr;
-    }
-    return context;
-}
-
 bool probeGl(GlProbe& probe, std::string& failure) noexcept {
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
     SDL_GLContext previousContext = SDL_GL_GetCurrentContext();
@@ -81,7 +68,7 @@ bool probeGl(GlProbe& probe, std::string& failure) noexcept {
         return false;
     }
     bool ok = false;
-    if (void* context = createCoreContext(window, failure)) {
+    if (void* context = createDeviceContext(window, failure)) {
         try {
             readProbe(probe);
             ok = true;

@@ -2,6 +2,7 @@
 // storage and the GL state they become (their defaults and rules are the platform's).
 #include "platform/core/core_state_rules.h"
 #include "platform/gl/gl_device.h"
+#include "platform/gl/gl_dialect.h"
 #include "platform/gl/gl_matrix.h"
 #include "platform/gl/gl_unsupported.h"
 
@@ -75,11 +76,12 @@ GLenum stencilOp(DWORD op) {
     return op >= 1 && op <= 8 ? kOps[op - 1] : GL_KEEP;
 }
 
-GLenum addressMode(DWORD address) {
+// Without the border mode in the caps (ES without its extension) BORDER clamps to the edge.
+GLenum addressMode(DWORD address, bool border) {
     switch (address) {
     case D3DTADDRESS_MIRROR: return GL_MIRRORED_REPEAT;
     case D3DTADDRESS_CLAMP: return GL_CLAMP_TO_EDGE;
-    case D3DTADDRESS_BORDER: return GL_CLAMP_TO_BORDER;
+    case D3DTADDRESS_BORDER: return border ? GL_CLAMP_TO_BORDER : GL_CLAMP_TO_EDGE;
     case D3DTADDRESS_MIRRORONCE: return GL_MIRROR_CLAMP_TO_EDGE;
     default: return GL_REPEAT;
     }
@@ -280,7 +282,7 @@ void GlDevice::applyRasterState() noexcept {
     const auto& rs = state_.render;
     const D3DVIEWPORT8& v = state_.viewport;
     glViewport(GLint(v.X), GLint(v.Y), GLsizei(v.Width), GLsizei(v.Height));
-    glDepthRange(v.MinZ, v.MaxZ);
+    depthRange(v.MinZ, v.MaxZ);
 
     bool depth = rs[D3DRS_ZENABLE] != D3DZB_FALSE && parameters_.EnableAutoDepthStencil;
     if (depth) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
@@ -294,11 +296,7 @@ void GlDevice::applyRasterState() noexcept {
     case D3DCULL_CW: glEnable(GL_CULL_FACE); glCullFace(GL_FRONT); break;
     default: glEnable(GL_CULL_FACE); glCullFace(GL_BACK); break;
     }
-    switch (rs[D3DRS_FILLMODE]) {
-    case D3DFILL_POINT: glPolygonMode(GL_FRONT_AND_BACK, GL_POINT); break;
-    case D3DFILL_WIREFRAME: glPolygonMode(GL_FRONT_AND_BACK, GL_LINE); break;
-    default: glPolygonMode(GL_FRONT_AND_BACK, GL_FILL); break;
-    }
+    fillMode(rs[D3DRS_FILLMODE]);
 
     if (rs[D3DRS_ALPHABLENDENABLE]) glEnable(GL_BLEND); else glDisable(GL_BLEND);
     GLenum source = blendFactor(rs[D3DRS_SRCBLEND]);
@@ -339,13 +337,17 @@ void GlDevice::applySamplers() noexcept {
         glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER,
                             mag == D3DTEXF_POINT || mag == D3DTEXF_NONE ? GL_NEAREST : GL_LINEAR);
         glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GLint(minFilter(min, ss[D3DTSS_MIPFILTER])));
-        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GLint(addressMode(ss[D3DTSS_ADDRESSU])));
-        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GLint(addressMode(ss[D3DTSS_ADDRESSV])));
-        DWORD border = ss[D3DTSS_BORDERCOLOR];
-        GLfloat colour[4] = {float((border >> 16) & 0xFF) / 255.0f, float((border >> 8) & 0xFF) / 255.0f,
-                             float(border & 0xFF) / 255.0f, float(border >> 24) / 255.0f};
-        glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, colour);
-        glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, std::bit_cast<float>(ss[D3DTSS_MIPMAPLODBIAS]));
+        const bool borderMode = caps_.TextureAddressCaps & D3DPTADDRESSCAPS_BORDER;
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GLint(addressMode(ss[D3DTSS_ADDRESSU], borderMode)));
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GLint(addressMode(ss[D3DTSS_ADDRESSV], borderMode)));
+        if (borderMode) {
+            DWORD border = ss[D3DTSS_BORDERCOLOR];
+            GLfloat colour[4] = {float((border >> 16) & 0xFF) / 255.0f, float((border >> 8) & 0xFF) / 255.0f,
+                                 float(border & 0xFF) / 255.0f, float(border >> 24) / 255.0f};
+            glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, colour);
+        }
+        if (caps_.RasterCaps & D3DPRASTERCAPS_MIPMAPLODBIAS)
+            glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, std::bit_cast<float>(ss[D3DTSS_MIPMAPLODBIAS]));
         glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, float(ss[D3DTSS_MAXMIPLEVEL]));
         if (caps_.MaxAnisotropy > 1) {
             // GL's anisotropy reaches magnified texels too; Direct3D's magnifies as LINEAR.

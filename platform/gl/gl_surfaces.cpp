@@ -1,6 +1,7 @@
 // Image surfaces and CreateImageSurface; the back buffer surface, GetBackBuffer and CopyRects.
 #include "platform/gl/gl_surfaces.h"
 
+#include "platform/gl/gl_dialect.h"
 #include "platform/gl/gl_textures.h"
 #include "platform/gl/gl_unsupported.h"
 
@@ -210,10 +211,22 @@ bool GlDevice::readBackBuffer(const RECT& rect, const GlTextureFormat& format, B
     // The back buffer's first GL row is its top one, so rows come out top first.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_.framebuffer[targets_.back]);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glPixelStorei(GL_PACK_ROW_LENGTH, GLint(pitch / format.bytesPerTexel));
-    glReadPixels(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, format.uploadFormat,
-                 format.uploadType, bits);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    GLsizei width = rect.right - rect.left, height = rect.bottom - rect.top;
+    if (onEs()) {
+        // ES reads RGBA bytes only.
+        try {
+            std::vector<BYTE> rgba(std::size_t(width) * height * 4);
+            glReadPixels(rect.left, rect.top, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+            texelsFromRgba(format, rgba.data(), bits, pitch, UINT(width), UINT(height));
+        } catch (...) {
+            glBindFramebuffer(GL_FRAMEBUFFER, targets_.framebuffer[targets_.back]);
+            return false;
+        }
+    } else {
+        glPixelStorei(GL_PACK_ROW_LENGTH, GLint(pitch / format.bytesPerTexel));
+        glReadPixels(rect.left, rect.top, width, height, format.uploadFormat, format.uploadType, bits);
+        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, targets_.framebuffer[targets_.back]);
     return true;
 }
@@ -227,8 +240,14 @@ bool GlDevice::writeBackBuffer(const RECT& rect, POINT at, const GlTextureFormat
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(pitch / format.bytesPerTexel));
+    const void* texels = uploadTexels(format, bits, pitch, UINT(width), UINT(height));
+    if (!texels) {
+        glDeleteTextures(1, &texture);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        return false;
+    }
     glTexImage2D(GL_TEXTURE_2D, 0, GLint(format.internalFormat), width, height, 0, format.uploadFormat,
-                 format.uploadType, bits);
+                 format.uploadType, texels);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     forgetTextureBinding();
     glGenFramebuffers(1, &framebuffer);

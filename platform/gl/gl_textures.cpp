@@ -2,6 +2,7 @@
 // make and bind them.
 #include "platform/gl/gl_textures.h"
 
+#include "platform/gl/gl_dialect.h"
 #include "platform/gl/gl_surfaces.h"
 
 #include <algorithm>
@@ -40,12 +41,17 @@ bool GlTexture::allocate(UINT width, UINT height, UINT levels) noexcept {
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    for (UINT k = 0; k < levels; ++k)
-        glTexImage2D(GL_TEXTURE_2D, GLint(k), GLint(format_.internalFormat), GLsizei(levels_[k].width),
-                     GLsizei(levels_[k].height), 0, format_.uploadFormat, format_.uploadType, zeros.data());
+    for (UINT k = 0; k < levels; ++k) {
+        const GlLevel& level = levels_[k];
+        const void* texels = uploadTexels(format_, zeros.data(), level.pitch, level.width, level.height);
+        if (!texels) return false;
+        glTexImage2D(GL_TEXTURE_2D, GLint(k), GLint(format_.internalFormat), GLsizei(level.width),
+                     GLsizei(level.height), 0, format_.uploadFormat, format_.uploadType, texels);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels - 1));
-    if (!format_.hasAlpha) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+    // ES uploads set the X formats' alpha themselves (see uploadTexels).
+    if (!format_.hasAlpha && !onEs()) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
     if (glGetError() == GL_OUT_OF_MEMORY) return false;
     bytes_ = chainBytes(format_, width, height, levels);
     return true;
@@ -59,6 +65,9 @@ bool GlTexture::readLevel(UINT index) noexcept {
     } catch (...) {
         return false;
     }
+    // ES cannot read a texture back: its levels keep their copy once written, so an empty one
+    // was never written and holds the zeros it was made with.
+    if (onEs()) return true;
     if (!device_->makeCurrent()) {
         std::vector<BYTE>().swap(level.bytes);
         return false;
@@ -126,12 +135,15 @@ HRESULT GlTexture::UnlockRect(UINT Level) noexcept {
         glBindTexture(GL_TEXTURE_2D, texture_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(level.pitch / format_.bytesPerTexel));
-        glTexSubImage2D(GL_TEXTURE_2D, GLint(Level), 0, 0, GLsizei(level.width), GLsizei(level.height),
-                        format_.uploadFormat, format_.uploadType, level.bytes.data());
+        const void* texels = uploadTexels(format_, level.bytes.data(), level.pitch, level.width, level.height);
+        if (texels)
+            glTexSubImage2D(GL_TEXTURE_2D, GLint(Level), 0, 0, GLsizei(level.width), GLsizei(level.height),
+                            format_.uploadFormat, format_.uploadType, texels);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         device_->forgetTextureBinding();
+        if (!texels) return D3D_OK;  // out of memory: the copy is kept for the next unlock
     }
-    std::vector<BYTE>().swap(level.bytes);  // the GL level holds the texels now
+    if (!onEs()) std::vector<BYTE>().swap(level.bytes);  // the GL level holds the texels now
     return D3D_OK;
 }
 
