@@ -138,7 +138,10 @@ void GlDevice::placeWindow() noexcept {
             SDL_SetWindowPosition(window_, bounds.x, bounds.y);
             SDL_SetWindowSize(window_, bounds.w, bounds.h);
         }
-        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        // SDL asks the window manager for the switch, then waits 100 ms for an answer that
+        // never comes where none runs: there the move and the resize above are the switch.
+        if (windowManagerRunning(window_))
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
     // Full-screen DEFAULT waits for the retrace like ONE. A driver that cannot (Xvfb) refuses.
     UINT interval = parameters_.FullScreen_PresentationInterval;

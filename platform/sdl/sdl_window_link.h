@@ -1,5 +1,5 @@
 // The links between the desktop layer and the OpenGL device: the SDL window behind an HWND,
-// and the word that the program went to the background.
+// the word that the program went to the background, and whether a window manager runs.
 #pragma once
 
 #include <windows.h>
@@ -19,3 +19,6 @@ SDL_Window* sdlWindowFromHwnd(HWND window) noexcept;
 using DeactivationWatch = void (*)(void* context);
 bool addDeactivationWatch(DeactivationWatch watch, void* context) noexcept;
 void removeDeactivationWatch(DeactivationWatch watch, void* context) noexcept;
+
+// Whether a window manager runs on the window's screen; true off X11, where it cannot be told.
+bool windowManagerRunning(SDL_Window* window) noexcept;

@@ -1,6 +1,8 @@
-// The X resources of the window's server and the Motif hints of a window, through SDL's own
-// connection.
+// The X resources of the window's server, the Motif hints of a window and whether a window
+// manager runs, through SDL's own connection.
 #include "platform/sdl/sdl_x_desktop.h"
+
+#include "platform/sdl/sdl_window_link.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -48,3 +50,21 @@ void xSetMotifHints(SDL_Window* window, const SdlMotifHints& hints) {
 }
 
 }  // namespace platform_sdl
+
+bool windowManagerRunning(SDL_Window* window) noexcept {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    if (!platform_sdl::x11Info(window, info)) return true;
+    Display* display = info.info.x11.display;
+    XWindowAttributes own{}, root{};
+    if (!XGetWindowAttributes(display, info.info.x11.window, &own) ||
+        !XGetWindowAttributes(display, own.root, &root))
+        return true;
+    // Managing windows means redirecting the root window's structure requests, which only one
+    // client at a time may select.
+    return (root.all_event_masks & SubstructureRedirectMask) != 0;
+#else
+    (void)window;
+    return true;
+#endif
+}
