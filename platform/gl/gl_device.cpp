@@ -166,6 +166,7 @@ HRESULT GlDevice::initialise(const D3DPRESENT_PARAMETERS& requested) noexcept {
     // Direct3D's flat shading takes the first vertex's colour.
     if (!onEs()) glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
     glFrontFace(GL_CCW);
+    floatW_ = !onEs() && (epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control"));
     forgetTextureBinding();
     if (HRESULT hr = createBackBuffers(); hr != D3D_OK) return hr;
     placeWindow();

@@ -58,11 +58,17 @@ struct GlDeviceState {
 };
 
 // The back buffer and the last presented frame: two colour targets that trade places at each
-// Present (FLIP semantics), sharing one depth buffer.
+// Present (FLIP semantics), sharing one depth buffer. W-buffered draws use a float twin of it
+// (made at the first such draw), in which the depth is the near plane's w over the pixel's w:
+// the order of a W-buffer, interpolated exactly by the rasteriser, with no depth written by
+// the fragment shader to cost the early depth test.
 struct GlBackBuffers {
     std::array<GLuint, 2> framebuffer{};
     std::array<GLuint, 2> colour{};
     GLuint depth = 0;
+    GLuint wDepth = 0;
+    bool wAttached = false;  // the twin is the framebuffers' depth now
+    bool wDepthCleared = false;
     int back = 0;
 };
 
@@ -209,11 +215,13 @@ private:
     void applyRasterState() noexcept;
     void applySamplers() noexcept;
     void markStateChanged() noexcept;
+    void attachWDepth(bool attach) noexcept;
 
     // gl_draw.cpp
     HRESULT prepareDraw(const GlVertexLayout& layout) noexcept;
     void bindVertices(GLuint buffer, UINT offset, const GlVertexLayout& layout, UINT stride) noexcept;
     void updateUniforms() noexcept;
+    float twinClearDepth(float z) const noexcept;
     HRESULT checkDraw(D3DPRIMITIVETYPE type, UINT primitives) const noexcept;
 
     // gl_present.cpp
@@ -247,6 +255,11 @@ private:
     bool watchingActivation_ = false;
     platform_core::DeviceLoss loss_;
     platform_core::Scene scene_;
+    bool floatW_ = false;  // the driver offers what the twin needs (clip control, float depth)
+    // Whether the depth buffer holds only what its last whole Clear wrote, and that z: a twin
+    // made later starts from the same.
+    bool depthClean_ = true;
+    float lastClearZ_ = 1.0f;
     int defaultPoolResources_ = 0;
     std::size_t textureBytes_ = 0;
     GlSurface* backBuffer_ = nullptr;  // while GetBackBuffer's surface is referenced

@@ -71,6 +71,18 @@ bool wRange(const D3DMATRIX& p, float& nearW, float& farW) {
 
 }  // namespace
 
+// A Clear's z as the float twin holds it: the w at that W-buffer depth under the present
+// projection, as the near plane's w over it. The far end clears to 0, farther than any pixel.
+float GlDevice::twinClearDepth(float z) const noexcept {
+    const D3DVIEWPORT8& v = state_.viewport;
+    float nearW = 0.0f, farW = 0.0f;
+    if (v.MaxZ <= v.MinZ || !wRange(state_.projection, nearW, farW)) return z < v.MaxZ ? 1.0f : 0.0f;
+    const float t = (z - v.MinZ) / (v.MaxZ - v.MinZ);
+    if (t >= 1.0f) return 0.0f;
+    if (t <= 0.0f) return 1.0f;
+    return nearW / (nearW + t * (farW - nearW));
+}
+
 void GlDevice::updateUniforms() noexcept {
     if (uniformsVersion_ == stateVersion_) return;
     const GlDeviceState& s = state_;
@@ -112,12 +124,16 @@ void GlDevice::updateUniforms() noexcept {
 }
 
 HRESULT GlDevice::prepareDraw(const GlVertexLayout& layout) noexcept {
-    if (rasterDirty_) applyRasterState();
-    if (samplersDirty_) applySamplers();
     float nearW = 0.0f, farW = 0.0f;
     bool wBuffer = state_.render[D3DRS_ZENABLE] == D3DZB_USEW &&
                    parameters_.EnableAutoDepthStencil && wRange(state_.projection, nearW, farW);
-    GlShaderKey key = shaderKey(state_, layout, wBuffer);
+    GlWDepth wDepth = !wBuffer ? GlWDepth::none : floatW_ ? GlWDepth::twin : GlWDepth::fragment;
+    attachWDepth(wDepth == GlWDepth::twin);
+    if (targets_.wAttached && !targets_.wDepth) return D3DERR_OUTOFVIDEOMEMORY;
+    if (state_.render[D3DRS_ZWRITEENABLE] && state_.render[D3DRS_ZENABLE]) depthClean_ = false;
+    if (rasterDirty_) applyRasterState();
+    if (samplersDirty_) applySamplers();
+    GlShaderKey key = shaderKey(state_, layout, wDepth);
     GlProgram* program = shaders_.program(key);
     if (!program) return D3DERR_DRIVERINTERNALERROR;
     if (program->id != currentProgram_) {

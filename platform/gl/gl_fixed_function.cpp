@@ -114,7 +114,7 @@ bool alphaPasses(std::uint8_t func, float a8, float ref) {
 
 }  // namespace
 
-GlShaderKey shaderKey(const GlDeviceState& state, const GlVertexLayout& layout, bool wBuffer) noexcept {
+GlShaderKey shaderKey(const GlDeviceState& state, const GlVertexLayout& layout, GlWDepth wDepth) noexcept {
     GlShaderKey key{};
     const auto& rs = state.render;
     key.pretransformed = layout.pretransformed;
@@ -149,7 +149,7 @@ GlShaderKey shaderKey(const GlDeviceState& state, const GlVertexLayout& layout, 
     key.flat = rs[D3DRS_SHADEMODE] == D3DSHADE_FLAT;
     if (rs[D3DRS_ALPHATESTENABLE] && rs[D3DRS_ALPHAFUNC] != D3DCMP_ALWAYS)
         key.alphaFunc = std::uint8_t(rs[D3DRS_ALPHAFUNC]);
-    key.wBuffer = wBuffer;
+    key.wDepth = wDepth;
     for (UINT s = 0; s < kTextureStages; ++s) {
         const auto& ss = state.stage[s];
         if (ss[D3DTSS_COLOROP] == D3DTOP_DISABLE) break;
@@ -273,6 +273,17 @@ string texcoordCode(const GlShaderKey& key, int s) {
     return code;
 }
 
+// The float twin's depth: the near plane's w over the vertex's w, which the rasteriser
+// interpolates exactly (as 1/w), the nearer the larger. Depth clamping keeps a w below the near
+// plane (the HUD's rhw 1) at the nearest depth; the clip distances clip where Direct3D's z,
+// given in `d3dZ` (0 to w), leaves the volume.
+string twinDepth(const GlShaderKey& key, const string& d3dZ) {
+    if (key.wDepth != GlWDepth::twin) return "";
+    return "    gl_ClipDistance[0] = " + d3dZ + ";\n"
+           "    gl_ClipDistance[1] = gl_Position.w - " + d3dZ + ";\n"
+           "    gl_Position.z = " + slot(kSlotDepth) + ".z;\n";
+}
+
 string vertexShader(const GlShaderKey& key) {
     string code = header();
     code += "layout(location = 0) in vec4 aPosition;\n";
@@ -295,7 +306,8 @@ string vertexShader(const GlShaderKey& key) {
                 "    float w = aPosition.w != 0.0 ? 1.0 / aPosition.w : 1.0;\n"
                 "    float x = (aPosition.x + 0.5 - vp.x) * 2.0 / vp.z - 1.0;\n"
                 "    float y = (aPosition.y + 0.5 - vp.y) * 2.0 / vp.w - 1.0;\n"
-                "    gl_Position = vec4(x * w, y * w, (2.0 * aPosition.z - 1.0) * w, w);\n"
+                "    gl_Position = vec4(x * w, y * w, (2.0 * aPosition.z - 1.0) * w, w);\n" +
+                twinDepth(key, "aPosition.z * w") +
                 "    vDiffuse = " + vertexDiffuse + ";\n"
                 "    vSpecular = " + vertexSpecular + ";\n";
     } else {
@@ -303,8 +315,8 @@ string vertexShader(const GlShaderKey& key) {
                 "    vec4 clip = " + matrix(kSlotWorldViewProjection) + " * position;\n"
                 "    clip.x += clip.w / " + viewport + ".z;\n"
                 "    clip.y = clip.w / " + viewport + ".w - clip.y;\n"
-                "    clip.z = 2.0 * clip.z - clip.w;\n"
-                "    gl_Position = clip;\n"
+                "    gl_Position = vec4(clip.xy, 2.0 * clip.z - clip.w, clip.w);\n" +
+                twinDepth(key, "clip.z") +
                 "    vec3 pCam = (" + matrix(kSlotWorldView) + " * position).xyz;\n";
         string normal = key.hasNormal ? "mat3(" + matrix(kSlotNormal) + ") * aNormal" : "vec3(0.0)";
         if (key.normalize && key.hasNormal) normal = "normalize(" + normal + ")";
@@ -434,7 +446,7 @@ string fragmentShader(const GlShaderKey& key) {
                 "    float ref = " + slot(kSlotMisc) + ".y;\n"
                 "    if (!(" + comparison(key.alphaFunc) + ")) discard;\n";
     }
-    if (key.wBuffer) {
+    if (key.wDepth == GlWDepth::fragment) {
         code += "    vec4 d = " + slot(kSlotDepth) + ";\n"
                 "    float w = 1.0 / gl_FragCoord.w;\n"
                 "    gl_FragDepth = d.x + (d.y - d.x) * clamp((w - d.z) / (d.w - d.z), 0.0, 1.0);\n";

@@ -42,6 +42,10 @@ struct GlUniforms {
     std::array<std::array<float, 4>, kUniformSlots> slot{};
 };
 
+// How a W-buffered draw gets its depth: none (a z-buffer), written by the fragment shader, or
+// interpolated into the back buffer's float twin (GlBackBuffers).
+enum class GlWDepth : std::uint8_t { none, fragment, twin };
+
 struct GlStageKey {
     std::uint8_t colorOp, colorArg0, colorArg1, colorArg2;
     std::uint8_t alphaOp, alphaArg0, alphaArg1, alphaArg2;
@@ -56,13 +60,15 @@ struct GlShaderKey {
     std::array<std::uint8_t, 8> texSize;
     std::uint8_t lighting, specular, localViewer, normalize, flat;
     std::uint8_t diffuseSource, ambientSource, specularSource, emissiveSource;
-    std::uint8_t alphaFunc, wBuffer, stageCount;
+    std::uint8_t alphaFunc;
+    GlWDepth wDepth;
+    std::uint8_t stageCount;
     std::uint8_t lightCount;
     std::array<std::uint8_t, kMaxActiveLights> lightTypes;  // D3DLIGHTTYPE of each enabled light
     std::array<GlStageKey, kTextureStages> stages;
 };
 
-GlShaderKey shaderKey(const GlDeviceState& state, const GlVertexLayout& layout, bool wBuffer) noexcept;
+GlShaderKey shaderKey(const GlDeviceState& state, const GlVertexLayout& layout, GlWDepth wDepth) noexcept;
 
 struct GlProgram {
     GLuint id = 0;

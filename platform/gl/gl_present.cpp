@@ -79,6 +79,7 @@ void GlDevice::destroyBackBuffers() noexcept {
     glDeleteFramebuffers(2, targets_.framebuffer.data());
     glDeleteRenderbuffers(2, targets_.colour.data());
     if (targets_.depth) glDeleteRenderbuffers(1, &targets_.depth);
+    if (targets_.wDepth) glDeleteRenderbuffers(1, &targets_.wDepth);
     targets_ = {};
 }
 
@@ -100,18 +101,40 @@ HRESULT GlDevice::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLO
                       ((Flags & D3DCLEAR_STENCIL) ? GL_STENCIL_BUFFER_BIT : 0);
     const D3DVIEWPORT8& v = state_.viewport;
     D3DRECT whole = {LONG(v.X), LONG(v.Y), LONG(v.X + v.Width), LONG(v.Y + v.Height)};
-    glEnable(GL_SCISSOR_TEST);
-    for (DWORD k = 0; k < std::max<DWORD>(Count, 1); ++k) {
-        D3DRECT r = whole;
-        if (Count > 0) {
-            r.x1 = std::max(r.x1, pRects[k].x1);
-            r.y1 = std::max(r.y1, pRects[k].y1);
-            r.x2 = std::min(r.x2, pRects[k].x2);
-            r.y2 = std::min(r.y2, pRects[k].y2);
+    auto clearRects = [&](GLbitfield bits) {
+        for (DWORD k = 0; k < std::max<DWORD>(Count, 1); ++k) {
+            D3DRECT r = whole;
+            if (Count > 0) {
+                r.x1 = std::max(r.x1, pRects[k].x1);
+                r.y1 = std::max(r.y1, pRects[k].y1);
+                r.x2 = std::min(r.x2, pRects[k].x2);
+                r.y2 = std::min(r.y2, pRects[k].y2);
+            }
+            if (r.x2 <= r.x1 || r.y2 <= r.y1) continue;
+            glScissor(r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1);
+            glClear(bits);
         }
-        if (r.x2 <= r.x1 || r.y2 <= r.y1) continue;
-        glScissor(r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1);
-        glClear(mask);
+    };
+    if (Flags & D3DCLEAR_ZBUFFER) {
+        const bool whole = Count == 0 && v.X == 0 && v.Y == 0 && v.Width == parameters_.BackBufferWidth &&
+                           v.Height == parameters_.BackBufferHeight;
+        depthClean_ = whole;
+        lastClearZ_ = Z;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    const float twinZ = twinClearDepth(Z);
+    if (targets_.wAttached) clearDepth(twinZ);
+    clearRects(mask);
+    // The depth buffer not attached now is cleared alike, in its own terms.
+    if (GLbitfield other = mask & GLbitfield(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); other && targets_.wDepth) {
+        const bool wasTwin = targets_.wAttached;
+        attachWDepth(!wasTwin);
+        glEnable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glStencilMask(0xFFFFFFFF);
+        clearDepth(wasTwin ? std::clamp(Z, 0.0f, 1.0f) : twinZ);
+        clearRects(other);
+        attachWDepth(wasTwin);
     }
     glDisable(GL_SCISSOR_TEST);
     rasterDirty_ = true;  // the masks are the states' again at the next draw

@@ -278,15 +278,74 @@ HRESULT GlDevice::GetLightEnable(DWORD Index, BOOL* pEnable) noexcept {
     return D3D_OK;
 }
 
+namespace {
+
+// The twin holds the nearer as the larger (GlBackBuffers): the comparisons turn round.
+GLenum reversed(GLenum func) {
+    switch (func) {
+    case GL_LESS: return GL_GREATER;
+    case GL_LEQUAL: return GL_GEQUAL;
+    case GL_GREATER: return GL_LESS;
+    case GL_GEQUAL: return GL_LEQUAL;
+    default: return func;
+    }
+}
+
+}  // namespace
+
+void GlDevice::attachWDepth(bool attach) noexcept {
+    if (attach == targets_.wAttached) return;
+    if (attach && !targets_.wDepth) {
+        bool stencil = depthHasStencil(parameters_.AutoDepthStencilFormat);
+        glGenRenderbuffers(1, &targets_.wDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, targets_.wDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, stencil ? GL_DEPTH32F_STENCIL8 : GL_DEPTH_COMPONENT32F,
+                              GLsizei(parameters_.BackBufferWidth), GLsizei(parameters_.BackBufferHeight));
+        if (glGetError() == GL_OUT_OF_MEMORY) {
+            glDeleteRenderbuffers(1, &targets_.wDepth);
+            targets_.wDepth = 0;
+        }
+    }
+    const bool fresh = attach && !targets_.wDepthCleared;
+    GLuint depth = attach ? targets_.wDepth : targets_.depth;
+    GLenum attachment =
+        depthHasStencil(parameters_.AutoDepthStencilFormat) ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
+    for (GLuint framebuffer : targets_.framebuffer) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, depth);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, targets_.framebuffer[targets_.back]);
+    targets_.wAttached = attach;
+    rasterDirty_ = true;
+    if (fresh && depth) {
+        // As the depth buffer was last cleared, or far where it has been drawn on since.
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glStencilMask(0xFFFFFFFF);
+        clearDepth(depthClean_ ? twinClearDepth(lastClearZ_) : 0.0f);
+        glClearStencil(0);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        targets_.wDepthCleared = true;
+    }
+}
+
 void GlDevice::applyRasterState() noexcept {
     const auto& rs = state_.render;
     const D3DVIEWPORT8& v = state_.viewport;
+    const bool twin = targets_.wAttached;
     glViewport(GLint(v.X), GLint(v.Y), GLsizei(v.Width), GLsizei(v.Height));
-    depthRange(v.MinZ, v.MaxZ);
+    // The twin's order does not depend on MinZ and MaxZ, which only scale a W-buffer's values.
+    depthRange(twin ? 0.0f : v.MinZ, twin ? 1.0f : v.MaxZ);
+    if (floatW_) {
+        glClipControl(GL_LOWER_LEFT, twin ? GL_ZERO_TO_ONE : GL_NEGATIVE_ONE_TO_ONE);
+        for (GLenum cap : {GLenum(GL_DEPTH_CLAMP), GLenum(GL_CLIP_DISTANCE0), GLenum(GL_CLIP_DISTANCE1)})
+            if (twin) glEnable(cap); else glDisable(cap);
+    }
 
     bool depth = rs[D3DRS_ZENABLE] != D3DZB_FALSE && parameters_.EnableAutoDepthStencil;
     if (depth) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
-    glDepthFunc(compare(rs[D3DRS_ZFUNC]));
+    GLenum func = compare(rs[D3DRS_ZFUNC]);
+    glDepthFunc(twin ? reversed(func) : func);
     glDepthMask(rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
 
     // The back buffer holds Direct3D's rows top first, so GL sees the picture upside down and

@@ -121,6 +121,39 @@ TEST_F(WBuffer, LinearDepthResolvesWhatZCannot) {
     }
 }
 
+struct WClearRow {
+    const char* name;
+    float clearZ;  // a W-buffer depth: 0 at the near plane (w 30), 1 at the far one (w 50000)
+    float squareW;
+    D3DCOLOR middle;
+};
+// Clear's z is a linear depth too: 0.5 is w 25015.
+const WClearRow kWClearRows[] = {
+    {"cleared far, a square near the far plane shows", 1.0f, 49000.0f, 0x00FF00},
+    {"cleared half way, a square nearer shows", 0.5f, 24000.0f, 0x00FF00},
+    {"cleared half way, a square farther stays hidden", 0.5f, 26000.0f, 0x000000},
+    {"cleared near, a square just past the near plane stays hidden", 0.0f, 31.0f, 0x000000},
+};
+
+TEST_F(WBuffer, ClearedDepthIsALinearDepth) {
+    SKIP_WITHOUT_DEVICE();
+    if (!(caps_.RasterCaps & D3DPRASTERCAPS_WBUFFER)) GTEST_SKIP() << "no D3DPRASTERCAPS_WBUFFER";
+    D3DMATRIX projection = perspective(1.0471976f, 4.0f / 3.0f, 30.0f, 50000.0f);
+    for (const WClearRow& row : kWClearRows) {
+        SCOPED_TRACE(row.name);
+        frame(0x00000000, [&] {
+            ASSERT_EQ(device_->SetTransform(D3DTS_PROJECTION, &projection), D3D_OK);
+            ASSERT_EQ(device_->SetRenderState(D3DRS_ZENABLE, D3DZB_USEW), D3D_OK);
+            ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, row.clearZ, 0), D3D_OK);
+            ASSERT_EQ(device_->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+            ASSERT_EQ(device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1), D3D_OK);
+            ASSERT_EQ(device_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TFACTOR), D3D_OK);
+            draw(row.squareW, 0xFF00FF00);
+        });
+        expectProbes(shot_, {{320, 240, row.middle}}, 0, row.name);
+    }
+}
+
 TEST_F(WBuffer, PretransformedQuadAtZeroPassesOverTheScene) {
     SKIP_WITHOUT_DEVICE();
     // The HUD: rhw 1 puts w below the near plane, which clamps to the nearest depth.
