@@ -131,7 +131,7 @@ TEST_F(Lighting, LightDirectionIsInWorldSpace) {
 // Each light type on its own and lights of different types together, every light's own terms
 // applied to it alone. The square faces the camera; each light sits 50 in front of it, so
 // every vertex is at distance sqrt(8² + 8² + 50²) and sees it at rho = N·L = 50 / distance.
-struct LightSpec {
+struct LightSetup {
     D3DLIGHTTYPE type;
     float diffuse;
     float attenuation[3];
@@ -141,7 +141,7 @@ struct LightSpec {
 };
 struct MixRow {
     const char* name;
-    std::vector<LightSpec> lights;
+    std::vector<LightSetup> lights;
     float want;
 };
 
@@ -174,21 +174,21 @@ TEST_F(Lighting, EachLightTypeFollowsItsOwnTerms) {
             ASSERT_EQ(device_->SetTransform(D3DTS_PROJECTION, &projection_), D3D_OK);
             ASSERT_EQ(device_->SetTexture(0, white_), D3D_OK);
             DWORD index = 0;
-            for (const LightSpec& spec : row.lights) {
+            for (const LightSetup& setup : row.lights) {
                 D3DLIGHT8 light{};
-                light.Type = spec.type;
-                light.Diffuse = {spec.diffuse, spec.diffuse, spec.diffuse, 0};
+                light.Type = setup.type;
+                light.Diffuse = {setup.diffuse, setup.diffuse, setup.diffuse, 0};
                 light.Position = {0, 0, 50};
                 light.Direction = {0, 0, 1};
-                light.Range = spec.range;
-                light.Attenuation0 = spec.attenuation[0];
-                light.Attenuation1 = spec.attenuation[1];
-                light.Attenuation2 = spec.attenuation[2];
+                light.Range = setup.range;
+                light.Attenuation0 = setup.attenuation[0];
+                light.Attenuation1 = setup.attenuation[1];
+                light.Attenuation2 = setup.attenuation[2];
                 light.Falloff = 1;
-                light.Theta = spec.theta;
-                light.Phi = spec.phi;
+                light.Theta = setup.theta;
+                light.Phi = setup.phi;
                 ASSERT_EQ(device_->SetLight(index, &light), D3D_OK);
-                ASSERT_EQ(device_->LightEnable(index, spec.enabled), D3D_OK);
+                ASSERT_EQ(device_->LightEnable(index, setup.enabled), D3D_OK);
                 ++index;
             }
             square(320, {0, 0, -1});
