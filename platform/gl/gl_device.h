@@ -85,6 +85,11 @@ public:
     // Texture memory, all pools together: a texture that would take more than what is left is
     // refused, as a card runs out of memory; see behaviour.md "Texture memory".
     static constexpr std::size_t kTextureMemory = std::size_t(256) << 20;
+    bool takeTextureMemory(std::size_t bytes) noexcept {
+        if (bytes > kTextureMemory - textureBytes_) return false;
+        textureBytes_ += bytes;
+        return true;
+    }
     void returnTextureMemory(std::size_t bytes) noexcept { textureBytes_ -= bytes; }
     void forget(GlTexture* texture) noexcept;
     void forget(GlVertexBuffer* buffer) noexcept;

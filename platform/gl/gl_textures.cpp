@@ -16,23 +16,20 @@ bool validLockRect(const RECT* rect, UINT width, UINT height) noexcept {
            rect->top < rect->bottom && UINT(rect->right) <= width && UINT(rect->bottom) <= height;
 }
 
-std::size_t GlTexture::chainBytes(const GlTextureFormat& format, UINT width, UINT height, UINT levels) noexcept {
-    std::size_t bytes = 0;
-    for (UINT k = 0; k < levels; ++k)
-        bytes += std::size_t(pitchFor(std::max(1u, width >> k), format.bytesPerTexel)) * std::max(1u, height >> k);
-    return bytes;
-}
-
 bool GlTexture::allocate(UINT width, UINT height, UINT levels) noexcept {
     std::vector<BYTE> zeros;
     try {
         levels_.resize(levels);
+        std::size_t bytes = 0;
         for (UINT k = 0; k < levels; ++k) {
             GlLevel& level = levels_[k];
             level.width = std::max(1u, width >> k);
             level.height = std::max(1u, height >> k);
             level.pitch = pitchFor(level.width, format_.bytesPerTexel);
+            bytes += levelSize(level);
         }
+        if (!device_->takeTextureMemory(bytes)) return false;
+        bytes_ = bytes;  // given back by the destructor, also after a failure below
         zeros.assign(levelSize(levels_[0]), 0);
     } catch (...) {
         return false;
@@ -52,9 +49,7 @@ bool GlTexture::allocate(UINT width, UINT height, UINT levels) noexcept {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels - 1));
     // ES uploads set the X formats' alpha themselves (see uploadTexels).
     if (!format_.hasAlpha && !onEs()) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
-    if (glGetError() == GL_OUT_OF_MEMORY) return false;
-    bytes_ = chainBytes(format_, width, height, levels);
-    return true;
+    return glGetError() != GL_OUT_OF_MEMORY;
 }
 
 bool GlTexture::readLevel(UINT index) noexcept {
@@ -169,8 +164,6 @@ HRESULT GlDevice::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usag
     while ((std::max(Width, Height) >> chain) > 0) ++chain;
     if (Levels == 0) Levels = chain;
     if (Levels > chain) return D3DERR_INVALIDCALL;
-    const std::size_t bytes = GlTexture::chainBytes(*format, Width, Height, Levels);
-    if (bytes > kTextureMemory - textureBytes_) return D3DERR_OUTOFVIDEOMEMORY;
     if (!makeCurrent()) return D3DERR_INVALIDCALL;
     GlTexture* texture = new (std::nothrow) GlTexture(this, *format, Usage, Pool);
     if (!texture) return E_OUTOFMEMORY;
@@ -180,7 +173,6 @@ HRESULT GlDevice::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usag
         texture->Release();
         return D3DERR_OUTOFVIDEOMEMORY;
     }
-    textureBytes_ += bytes;
     *ppTexture = texture;
     return D3D_OK;
 }

@@ -20,10 +20,9 @@ class GlTexture final : public GlResource<IDirect3DTexture8> {
 public:
     GlTexture(GlDevice* device, const GlTextureFormat& format, DWORD usage, D3DPOOL pool) noexcept
         : GlResource(device, D3DRTYPE_TEXTURE, pool), format_(format), usage_(usage) {}
-    // The levels in memory and the GL texture; false when out of memory.
+    // The levels in memory and the GL texture; false when out of memory, the device's texture
+    // memory included.
     bool allocate(UINT width, UINT height, UINT levels) noexcept;
-    // What the levels take, allocated or not.
-    static std::size_t chainBytes(const GlTextureFormat& format, UINT width, UINT height, UINT levels) noexcept;
     GLuint id() const noexcept { return texture_; }
     bool hasAlpha() const noexcept { return format_.hasAlpha; }
 
