@@ -2,8 +2,8 @@
 // capabilities and format checks, and device creation.
 #include "fake_objects.h"
 
+#include "platform/core/core_adapters.h"
 #include "platform/core/core_caps.h"
-#include "platform/core/core_present_rules.h"
 
 #include <algorithm>
 #include <cstring>
@@ -28,40 +28,32 @@ bool contains(const std::vector<D3DFORMAT>& formats, D3DFORMAT format) {
     return std::find(formats.begin(), formats.end(), format) != formats.end();
 }
 
-bool hasDisplayFormat(const Adapter& adapter, D3DFORMAT format) {
-    return std::any_of(adapter.modes.begin(), adapter.modes.end(),
-                       [&](const D3DDISPLAYMODE& m) { return m.Format == format; }) &&
-           !contains(adapter.rejectedDisplays, format);
-}
-
-// A back buffer may add alpha to its display format and nothing else.
-bool backBufferFits(D3DFORMAT display, D3DFORMAT backBuffer) {
-    return backBuffer == display || (display == D3DFMT_X8R8G8B8 && backBuffer == D3DFMT_A8R8G8B8) ||
-           (display == D3DFMT_X1R5G5B5 && backBuffer == D3DFMT_A1R5G5B5);
-}
-
-// The adapter a test described, for the platform's parameter rules.
-class FakePresentTarget final : public platform_core::PresentTarget {
+// The adapters a test described, for the platform's adapter rules. The double makes textures in
+// the platform's texture formats and renders every colour format of a mode the test did not refuse.
+class FakeAdapters final : public platform_core::AdapterBackend {
 public:
-    explicit FakePresentTarget(const Adapter& adapter) : adapter_(adapter) {}
-    bool acceptsDepthFormat(D3DFORMAT format) const noexcept override {
-        return contains(adapter_.depthFormats, format);
+    UINT adapterCount() const noexcept override { return UINT(detail::adapters().size()); }
+    const char* driver() const noexcept override { return "fake"; }
+    const char* description(UINT adapter) const noexcept override { return at(adapter).description.c_str(); }
+    const D3DDISPLAYMODE& desktopMode(UINT adapter) const noexcept override { return at(adapter).desktopMode; }
+    std::span<const D3DDISPLAYMODE> modes(UINT adapter) const noexcept override { return at(adapter).modes; }
+    bool rendersColour(UINT adapter, D3DFORMAT format) const noexcept override {
+        const std::vector<D3DFORMAT>& refused = at(adapter).rejectedDisplays;
+        return platform_core::isColourFormat(format) &&
+               std::none_of(refused.begin(), refused.end(),
+                            [&](D3DFORMAT display) { return platform_core::backBufferFits(display, format); });
     }
-    bool acceptsWindowedBackBuffer(D3DFORMAT format) const noexcept override {
-        return backBufferFits(adapter_.desktopMode.Format, format);
+    bool makesTexture(D3DFORMAT format) const noexcept override { return platform_core::isTextureFormat(format); }
+    bool makesDepthStencil(UINT adapter, D3DFORMAT format) const noexcept override {
+        return contains(at(adapter).depthFormats, format);
     }
-    bool offersFullScreenMode(UINT width, UINT height, D3DFORMAT format, UINT rate) const noexcept override {
-        return std::any_of(adapter_.modes.begin(), adapter_.modes.end(), [&](const D3DDISPLAYMODE& m) {
-            return m.Width == width && m.Height == height && backBufferFits(m.Format, format) &&
-                   !contains(adapter_.rejectedDisplays, m.Format) &&
-                   (rate == D3DPRESENT_RATE_DEFAULT || rate == m.RefreshRate);
-        });
-    }
-    DWORD presentationIntervals() const noexcept override { return adapter_.caps.PresentationIntervals; }
+    D3DCAPS8 caps(UINT adapter) const noexcept override { return at(adapter).caps; }
 
 private:
-    const Adapter& adapter_;
+    static const Adapter& at(UINT adapter) { return detail::adapters()[adapter]; }
 };
+
+const FakeAdapters kAdapters;
 
 class FakeDirect3D final : public detail::FakeObject<IDirect3D8> {
 public:
@@ -72,52 +64,32 @@ public:
     }
     UINT STDMETHODCALLTYPE GetAdapterCount() override {
         log("GetAdapterCount", {});
-        return static_cast<UINT>(detail::adapters().size());
+        return kAdapters.adapterCount();
     }
     HRESULT STDMETHODCALLTYPE GetAdapterIdentifier(UINT Adapter, DWORD Flags,
                                                    D3DADAPTER_IDENTIFIER8* pIdentifier) override {
         const HRESULT result = log("GetAdapterIdentifier", {dec(Adapter), hex(Flags)});
-        if (FAILED(result)) return result;
-        const fake::Adapter* adapter = find(Adapter);
-        if (!adapter || !pIdentifier) return D3DERR_INVALIDCALL;
-        *pIdentifier = D3DADAPTER_IDENTIFIER8{};
-        std::strncpy(pIdentifier->Driver, "fake", MAX_DEVICE_IDENTIFIER_STRING - 1);
-        std::strncpy(pIdentifier->Description, adapter->description.c_str(),
-                     MAX_DEVICE_IDENTIFIER_STRING - 1);
-        return result;
+        return FAILED(result) ? result : platform_core::adapterIdentifier(kAdapters, Adapter, pIdentifier);
     }
     UINT STDMETHODCALLTYPE GetAdapterModeCount(UINT Adapter) override {
         log("GetAdapterModeCount", {dec(Adapter)});
-        const fake::Adapter* adapter = find(Adapter);
-        return adapter ? static_cast<UINT>(adapter->modes.size()) : 0;
+        return platform_core::adapterModeCount(kAdapters, Adapter);
     }
     HRESULT STDMETHODCALLTYPE EnumAdapterModes(UINT Adapter, UINT Mode, D3DDISPLAYMODE* pMode) override {
         const HRESULT result = log("EnumAdapterModes", {dec(Adapter), dec(Mode)});
-        if (FAILED(result)) return result;
-        const fake::Adapter* adapter = find(Adapter);
-        if (!adapter || !pMode || Mode >= adapter->modes.size()) return D3DERR_INVALIDCALL;
-        *pMode = adapter->modes[Mode];
-        return result;
+        return FAILED(result) ? result : platform_core::enumAdapterMode(kAdapters, Adapter, Mode, pMode);
     }
     HRESULT STDMETHODCALLTYPE GetAdapterDisplayMode(UINT Adapter, D3DDISPLAYMODE* pMode) override {
         const HRESULT result = log("GetAdapterDisplayMode", {dec(Adapter)});
-        if (FAILED(result)) return result;
-        const fake::Adapter* adapter = find(Adapter);
-        if (!adapter || !pMode) return D3DERR_INVALIDCALL;
-        *pMode = adapter->desktopMode;
-        return result;
+        return FAILED(result) ? result : platform_core::adapterDisplayMode(kAdapters, Adapter, pMode);
     }
     HRESULT STDMETHODCALLTYPE CheckDeviceType(UINT Adapter, D3DDEVTYPE CheckType, D3DFORMAT DisplayFormat,
                                               D3DFORMAT BackBufferFormat, BOOL Windowed) override {
         const HRESULT result = log("CheckDeviceType", {dec(Adapter), dec(CheckType), dec(DisplayFormat),
                                                        dec(BackBufferFormat), detail::boolText(Windowed)});
         if (FAILED(result)) return result;
-        const fake::Adapter* adapter = find(Adapter);
-        if (!adapter) return D3DERR_INVALIDCALL;
-        if (CheckType != D3DDEVTYPE_HAL || !hasDisplayFormat(*adapter, DisplayFormat) ||
-            !backBufferFits(DisplayFormat, BackBufferFormat))
-            return D3DERR_NOTAVAILABLE;
-        return result;
+        return platform_core::checkDeviceType(kAdapters, Adapter, CheckType, DisplayFormat, BackBufferFormat,
+                                              Windowed);
     }
     HRESULT STDMETHODCALLTYPE CheckDeviceFormat(UINT Adapter, D3DDEVTYPE DeviceType, D3DFORMAT AdapterFormat,
                                                 DWORD Usage, D3DRESOURCETYPE RType,
@@ -126,18 +98,8 @@ public:
             log("CheckDeviceFormat", {dec(Adapter), dec(DeviceType), dec(AdapterFormat), hex(Usage),
                                       dec(RType), dec(CheckFormat)});
         if (FAILED(result)) return result;
-        const fake::Adapter* adapter = find(Adapter);
-        if (!adapter) return D3DERR_INVALIDCALL;
-        if (DeviceType != D3DDEVTYPE_HAL || !hasDisplayFormat(*adapter, AdapterFormat))
-            return D3DERR_NOTAVAILABLE;
-        if (Usage & D3DUSAGE_DEPTHSTENCIL)
-            return contains(adapter->depthFormats, CheckFormat) ? result : D3DERR_NOTAVAILABLE;
-        if (Usage & D3DUSAGE_RENDERTARGET)
-            return CheckFormat == D3DFMT_X8R8G8B8 || CheckFormat == D3DFMT_A8R8G8B8 ||
-                           CheckFormat == D3DFMT_R5G6B5
-                       ? result
-                       : D3DERR_NOTAVAILABLE;
-        return detail::bytesPerPixel(CheckFormat) ? result : D3DERR_NOTAVAILABLE;
+        return platform_core::checkDeviceFormat(kAdapters, Adapter, DeviceType, AdapterFormat, Usage, RType,
+                                                CheckFormat);
     }
     HRESULT STDMETHODCALLTYPE CheckDeviceMultiSampleType(UINT Adapter, D3DDEVTYPE DeviceType,
                                                          D3DFORMAT SurfaceFormat, BOOL Windowed,
@@ -145,9 +107,8 @@ public:
         const HRESULT result =
             log("CheckDeviceMultiSampleType", {dec(Adapter), dec(DeviceType), dec(SurfaceFormat),
                                                detail::boolText(Windowed), dec(MultiSampleType)});
-        if (FAILED(result)) return result;
-        if (!find(Adapter)) return D3DERR_INVALIDCALL;
-        return MultiSampleType == D3DMULTISAMPLE_NONE ? result : D3DERR_NOTAVAILABLE;
+        return FAILED(result) ? result
+                              : platform_core::checkMultiSampleType(kAdapters, Adapter, DeviceType, MultiSampleType);
     }
     HRESULT STDMETHODCALLTYPE CheckDepthStencilMatch(UINT Adapter, D3DDEVTYPE DeviceType,
                                                      D3DFORMAT AdapterFormat, D3DFORMAT RenderTargetFormat,
@@ -156,20 +117,12 @@ public:
             log("CheckDepthStencilMatch", {dec(Adapter), dec(DeviceType), dec(AdapterFormat),
                                            dec(RenderTargetFormat), dec(DepthStencilFormat)});
         if (FAILED(result)) return result;
-        const fake::Adapter* adapter = find(Adapter);
-        if (!adapter) return D3DERR_INVALIDCALL;
-        return contains(adapter->depthFormats, DepthStencilFormat) ? result : D3DERR_NOTAVAILABLE;
+        return platform_core::checkDepthStencilMatch(kAdapters, Adapter, DeviceType, AdapterFormat,
+                                                     RenderTargetFormat, DepthStencilFormat);
     }
     HRESULT STDMETHODCALLTYPE GetDeviceCaps(UINT Adapter, D3DDEVTYPE DeviceType, D3DCAPS8* pCaps) override {
         const HRESULT result = log("GetDeviceCaps", {dec(Adapter), dec(DeviceType)});
-        if (FAILED(result)) return result;
-        const fake::Adapter* adapter = find(Adapter);
-        if (!adapter || !pCaps) return D3DERR_INVALIDCALL;
-        if (DeviceType != D3DDEVTYPE_HAL) return D3DERR_NOTAVAILABLE;
-        *pCaps = adapter->caps;
-        pCaps->DeviceType = DeviceType;
-        pCaps->AdapterOrdinal = Adapter;
-        return result;
+        return FAILED(result) ? result : platform_core::adapterCaps(kAdapters, Adapter, DeviceType, pCaps);
     }
     HMONITOR STDMETHODCALLTYPE GetAdapterMonitor(UINT) override {
         notImplemented("IDirect3D8", "GetAdapterMonitor");
@@ -183,13 +136,14 @@ public:
                                  hex(BehaviorFlags), pPresentationParameters ? "pp" : "null"});
         if (ppReturnedDeviceInterface) *ppReturnedDeviceInterface = nullptr;
         if (FAILED(result)) return result;
-        if (!ppReturnedDeviceInterface || !find(Adapter) || !pPresentationParameters)
-            return D3DERR_INVALIDCALL;
-        if (DeviceType != D3DDEVTYPE_HAL) return D3DERR_NOTAVAILABLE;
+        if (const HRESULT refused = platform_core::checkCreateDevice(kAdapters, Adapter, DeviceType, BehaviorFlags,
+                                                                     pPresentationParameters,
+                                                                     ppReturnedDeviceInterface);
+            FAILED(refused))
+            return refused;
         const HWND window =
             pPresentationParameters->hDeviceWindow ? pPresentationParameters->hDeviceWindow : hFocusWindow;
         if (!detail::findWindow(window)) return D3DERR_INVALIDCALL;
-        if (const HRESULT refused = platform_core::checkBehaviour(BehaviorFlags); FAILED(refused)) return refused;
         const HRESULT checked = detail::checkPresentParameters(Adapter, window, pPresentationParameters);
         if (FAILED(checked)) return checked;
         *ppReturnedDeviceInterface = detail::newDevice(this, Adapter, DeviceType, hFocusWindow,
@@ -197,10 +151,6 @@ public:
         return result;
     }
 
-private:
-    static const fake::Adapter* find(UINT adapter) {
-        return adapter < detail::adapters().size() ? &detail::adapters()[adapter] : nullptr;
-    }
 };
 
 }  // namespace
@@ -221,7 +171,8 @@ HRESULT checkPresentParameters(UINT adapterIndex, HWND window, D3DPRESENT_PARAME
         }
         if (pp->BackBufferFormat == D3DFMT_UNKNOWN) pp->BackBufferFormat = adapter.desktopMode.Format;
     }
-    return platform_core::checkPresentParameters(*pp, FakePresentTarget(adapter));
+    return platform_core::checkPresentParameters(
+        *pp, platform_core::AdapterPresentTarget(kAdapters, adapterIndex, adapter.caps.PresentationIntervals));
 }
 
 }  // namespace detail
@@ -241,6 +192,6 @@ void setAdapters(const std::vector<Adapter>& adapters) { adapterList() = adapter
 
 IDirect3D8* WINAPI Direct3DCreate8(UINT SDKVersion) noexcept {
     const HRESULT result = fake::detail::call("Direct3DCreate8", {fake::detail::dec(SDKVersion)});
-    if (FAILED(result) || SDKVersion != D3D_SDK_VERSION) return nullptr;
+    if (FAILED(result) || !platform_core::acceptsSdkVersion(SDKVersion)) return nullptr;
     return new fake::FakeDirect3D;
 }

@@ -1,6 +1,9 @@
 // Adapters from the SDL displays a window can be put on, and the list of modes each offers.
 #include "platform/gl/gl_adapters.h"
 
+#include "platform/gl/gl_caps.h"
+#include "platform/gl/gl_formats.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -162,6 +165,7 @@ std::shared_ptr<GlSystem> GlSystem::open(std::string& failure) noexcept {
     try {
         std::shared_ptr<GlSystem> system(new GlSystem);  // from here on it quits the subsystem
         if (!probeGl(system->probe_, failure)) return nullptr;
+        system->driver_ = "OpenGL " + system->probe_.version;
         system->adapters_ = adaptersFor(system->probe_.renderer, sdlDisplays());
         for (GlAdapter& adapter : system->adapters_)
             adapter.modes = offeredModes(adapter.desktop, system->probe_.backBufferFormats);
@@ -182,28 +186,21 @@ const GlAdapter* GlSystem::adapter(UINT ordinal) const noexcept {
     return ordinal < adapters_.size() ? &adapters_[ordinal] : nullptr;
 }
 
-bool GlSystem::isModeFormat(UINT ordinal, D3DFORMAT format) const noexcept {
-    const GlAdapter* a = adapter(ordinal);
-    return a && std::any_of(a->modes.begin(), a->modes.end(),
-                            [&](const D3DDISPLAYMODE& m) { return m.Format == format; });
-}
+const char* GlSystem::description(UINT ordinal) const noexcept { return adapters_[ordinal].description.c_str(); }
 
-bool GlSystem::isBackBufferFormat(D3DFORMAT format) const noexcept {
+const D3DDISPLAYMODE& GlSystem::desktopMode(UINT ordinal) const noexcept { return adapters_[ordinal].desktop; }
+
+std::span<const D3DDISPLAYMODE> GlSystem::modes(UINT ordinal) const noexcept { return adapters_[ordinal].modes; }
+
+bool GlSystem::rendersColour(UINT, D3DFORMAT format) const noexcept {
     const std::vector<D3DFORMAT>& formats = probe_.backBufferFormats;
-    if (format == D3DFMT_A8R8G8B8) return true;
-    return std::find(formats.begin(), formats.end(), format) != formats.end();
+    return format == D3DFMT_A8R8G8B8 || std::find(formats.begin(), formats.end(), format) != formats.end();
 }
 
-bool GlSystem::offersMode(UINT ordinal, UINT width, UINT height, D3DFORMAT format,
-                          UINT refreshRate) const noexcept {
-    const GlAdapter* a = adapter(ordinal);
-    if (!a) return false;
-    // An A8R8G8B8 back buffer goes with an X8R8G8B8 display mode.
-    D3DFORMAT modeFormat = format == D3DFMT_A8R8G8B8 ? D3DFMT_X8R8G8B8 : format;
-    return std::any_of(a->modes.begin(), a->modes.end(), [&](const D3DDISPLAYMODE& m) {
-        return m.Width == width && m.Height == height && m.Format == modeFormat &&
-               (refreshRate == 0 || m.RefreshRate == refreshRate);
-    });
-}
+bool GlSystem::makesTexture(D3DFORMAT format) const noexcept { return textureFormat(format) != nullptr; }
+
+bool GlSystem::makesDepthStencil(UINT, D3DFORMAT format) const noexcept { return depthInternalFormat(format) != 0; }
+
+D3DCAPS8 GlSystem::caps(UINT ordinal) const noexcept { return capsFor(probe_, ordinal); }
 
 }  // namespace platform_gl

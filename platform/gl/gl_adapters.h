@@ -2,6 +2,7 @@
 // the devices made from them.
 #pragma once
 
+#include "platform/core/core_adapters.h"
 #include "platform/gl/gl_probe.h"
 
 #include <d3d8.h>
@@ -36,8 +37,8 @@ struct GlDisplay {
 std::vector<GlAdapter> adaptersFor(const std::string& renderer, const std::vector<GlDisplay>& displays);
 
 // SDL's video subsystem, the probe and the adapter list; the subsystem is held until the last
-// owner lets go.
-class GlSystem {
+// owner lets go. The platform's adapter rules answer over it.
+class GlSystem final : public platform_core::AdapterBackend {
 public:
     // Null, with the reason, when there is no display or no OpenGL 3.3 context.
     static std::shared_ptr<GlSystem> open(std::string& failure) noexcept;
@@ -46,17 +47,23 @@ public:
     GlSystem& operator=(const GlSystem&) = delete;
 
     const GlProbe& probe() const noexcept { return probe_; }
-    UINT adapterCount() const noexcept { return UINT(adapters_.size()); }
     const GlAdapter* adapter(UINT ordinal) const noexcept;
-    bool isModeFormat(UINT ordinal, D3DFORMAT format) const noexcept;
-    bool isBackBufferFormat(D3DFORMAT format) const noexcept;
-    // A full-screen mode: an offered size and format; a refresh rate of 0 means any.
-    bool offersMode(UINT ordinal, UINT width, UINT height, D3DFORMAT format,
-                    UINT refreshRate) const noexcept;
+
+    UINT adapterCount() const noexcept override { return UINT(adapters_.size()); }
+    const char* driver() const noexcept override { return driver_.c_str(); }
+    const char* description(UINT ordinal) const noexcept override;
+    const D3DDISPLAYMODE& desktopMode(UINT ordinal) const noexcept override;
+    std::span<const D3DDISPLAYMODE> modes(UINT ordinal) const noexcept override;
+    // The probe's renderable formats, and A8R8G8B8, which every context renders.
+    bool rendersColour(UINT ordinal, D3DFORMAT format) const noexcept override;
+    bool makesTexture(D3DFORMAT format) const noexcept override;
+    bool makesDepthStencil(UINT ordinal, D3DFORMAT format) const noexcept override;
+    D3DCAPS8 caps(UINT ordinal) const noexcept override;
 
 private:
     GlSystem() = default;
     GlProbe probe_;
+    std::string driver_;
     std::vector<GlAdapter> adapters_;
 };
 

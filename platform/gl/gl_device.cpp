@@ -2,7 +2,7 @@
 // does not implement.
 #include "platform/gl/gl_device.h"
 
-#include "platform/core/core_present_rules.h"
+#include "platform/core/core_adapters.h"
 #include "platform/gl/gl_caps.h"
 #include "platform/gl/gl_dialect.h"
 #include "platform/gl/gl_direct3d.h"
@@ -20,8 +20,6 @@ namespace platform_gl {
 HRESULT GlDevice::create(std::shared_ptr<GlSystem> system, UINT adapter, HWND focusWindow,
                          DWORD behaviour, D3DPRESENT_PARAMETERS* parameters,
                          IDirect3DDevice8** device) noexcept {
-    if (!parameters) return D3DERR_INVALIDCALL;
-    if (HRESULT refused = platform_core::checkBehaviour(behaviour); FAILED(refused)) return refused;
     HWND windowHandle = parameters->hDeviceWindow ? parameters->hDeviceWindow : focusWindow;
     SDL_Window* window = windowHandle ? sdlWindowFromHwnd(windowHandle) : nullptr;
     if (!window) return D3DERR_INVALIDCALL;
@@ -77,36 +75,10 @@ D3DPRESENT_PARAMETERS GlDevice::completed(const D3DPRESENT_PARAMETERS& in) const
     return p;
 }
 
-namespace {
-
-// The adapter as the OpenGL device knows it, for the platform's parameter rules.
-class GlPresentTarget final : public platform_core::PresentTarget {
-public:
-    GlPresentTarget(const GlSystem& system, UINT adapter, DWORD intervals)
-        : system_(system), adapter_(adapter), intervals_(intervals) {}
-    bool acceptsDepthFormat(D3DFORMAT format) const noexcept override {
-        return depthInternalFormat(format) != 0;
-    }
-    bool acceptsWindowedBackBuffer(D3DFORMAT format) const noexcept override {
-        return system_.isBackBufferFormat(format);
-    }
-    bool offersFullScreenMode(UINT width, UINT height, D3DFORMAT format, UINT rate) const noexcept override {
-        return system_.isBackBufferFormat(format) && system_.offersMode(adapter_, width, height, format, rate);
-    }
-    DWORD presentationIntervals() const noexcept override { return intervals_; }
-
-private:
-    const GlSystem& system_;
-    UINT adapter_;
-    DWORD intervals_;
-};
-
-}  // namespace
-
 HRESULT GlDevice::checkParameters(const D3DPRESENT_PARAMETERS& p) const noexcept {
     bool refusedMode = false;
     const HRESULT checked = platform_core::checkPresentParameters(
-        p, GlPresentTarget(*system_, adapter_, caps_.PresentationIntervals), &refusedMode);
+        p, platform_core::AdapterPresentTarget(*system_, adapter_, caps_.PresentationIntervals), &refusedMode);
     if (refusedMode) reportModeNotOffered(p);
     return checked;
 }

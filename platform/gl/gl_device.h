@@ -74,6 +74,7 @@ struct GlBackBuffers {
 
 class GlDevice final : public IDirect3DDevice8 {
 public:
+    // After the platform's checks of CreateDevice's arguments (platform_core::checkCreateDevice).
     static HRESULT create(std::shared_ptr<GlSystem> system, UINT adapter, HWND focusWindow,
                           DWORD behaviour, D3DPRESENT_PARAMETERS* parameters,
                           IDirect3DDevice8** device) noexcept;

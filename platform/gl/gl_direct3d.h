@@ -49,9 +49,6 @@ public:
 
 private:
     ~GlDirect3D() = default;
-    // D3D_OK, D3DERR_INVALIDCALL for a bad ordinal, D3DERR_NOTAVAILABLE for a device type
-    // other than HAL.
-    HRESULT checkAdapter(UINT adapter, D3DDEVTYPE type) const noexcept;
 
     std::shared_ptr<GlSystem> system_;
     ULONG refs_ = 1;

@@ -2,6 +2,7 @@
 #include "tests/conformance/conformance.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -230,6 +231,198 @@ TEST_F(AdapterQueries, CapsOfferEveryOptionOfTheConfigTool) {
     EXPECT_EQ(d3d_->GetDeviceCaps(D3DADAPTER_DEFAULT, D3DDEVTYPE_REF, &caps), D3DERR_NOTAVAILABLE)
         << "caps of the reference device";
     EXPECT_EQ(d3d_->GetDeviceCaps(d3d_->GetAdapterCount(), D3DDEVTYPE_HAL, &caps), D3DERR_INVALIDCALL);
+}
+
+struct QueryRow {
+    const char* name;
+    std::function<HRESULT(IDirect3D8*)> call;
+    HRESULT want;
+};
+
+// Checks on arguments and device types, and the pairs of display and back-buffer formats, as
+// every device answers them. The test screen's desktop and the double's are X8R8G8B8, with a
+// mode of 640 by 480 in it.
+const std::vector<QueryRow>& argumentRows() {
+    static const std::vector<QueryRow> rows = {
+        {"an identifier into nothing",
+         [](IDirect3D8* d) { return d->GetAdapterIdentifier(0, D3DENUM_NO_WHQL_LEVEL, nullptr); }, D3DERR_INVALIDCALL},
+        {"the display mode into nothing", [](IDirect3D8* d) { return d->GetAdapterDisplayMode(0, nullptr); },
+         D3DERR_INVALIDCALL},
+        {"the display mode of no such adapter",
+         [](IDirect3D8* d) {
+             D3DDISPLAYMODE mode{};
+             return d->GetAdapterDisplayMode(d->GetAdapterCount(), &mode);
+         },
+         D3DERR_INVALIDCALL},
+        {"the first mode into nothing", [](IDirect3D8* d) { return d->EnumAdapterModes(0, 0, nullptr); },
+         D3DERR_INVALIDCALL},
+        {"caps into nothing", [](IDirect3D8* d) { return d->GetDeviceCaps(0, D3DDEVTYPE_HAL, nullptr); },
+         D3DERR_INVALIDCALL},
+        {"caps of the software device",
+         [](IDirect3D8* d) {
+             D3DCAPS8 caps{};
+             return d->GetDeviceCaps(0, D3DDEVTYPE_SW, &caps);
+         },
+         D3DERR_NOTAVAILABLE},
+        {"a device type that does not exist",
+         [](IDirect3D8* d) {
+             return d->CheckDeviceType(0, D3DDEVTYPE(0), D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8, FALSE);
+         },
+         D3DERR_INVALIDCALL},
+        {"windowed on the desktop's format",
+         [](IDirect3D8* d) { return d->CheckDeviceType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8, TRUE); },
+         D3D_OK},
+        {"windowed with alpha on the desktop's format",
+         [](IDirect3D8* d) { return d->CheckDeviceType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8, TRUE); },
+         D3D_OK},
+        {"windowed on a display format that is not the desktop's",
+         [](IDirect3D8* d) { return d->CheckDeviceType(0, D3DDEVTYPE_HAL, D3DFMT_R5G6B5, D3DFMT_R5G6B5, TRUE); },
+         D3DERR_NOTAVAILABLE},
+        {"windowed with a 16-bit back buffer on the 32-bit desktop",
+         [](IDirect3D8* d) { return d->CheckDeviceType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, TRUE); },
+         D3DERR_NOTAVAILABLE},
+        {"windowed on the software device",
+         [](IDirect3D8* d) { return d->CheckDeviceType(0, D3DDEVTYPE_SW, D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8, TRUE); },
+         D3DERR_NOTAVAILABLE},
+        {"a texture on an adapter format no mode has",
+         [](IDirect3D8* d) {
+             return d->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_A8R8G8B8, 0, D3DRTYPE_TEXTURE, D3DFMT_A8R8G8B8);
+         },
+         D3DERR_NOTAVAILABLE},
+        {"a depth format of no depth-stencil surface",
+         [](IDirect3D8* d) {
+             return d->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_TEXTURE,
+                                         D3DFMT_D16);
+         },
+         D3DERR_NOTAVAILABLE},
+        {"a colour format as a depth-stencil surface",
+         [](IDirect3D8* d) {
+             return d->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE,
+                                         D3DFMT_X8R8G8B8);
+         },
+         D3DERR_NOTAVAILABLE},
+        {"a plain surface",
+         [](IDirect3D8* d) {
+             return d->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, 0, D3DRTYPE_SURFACE, D3DFMT_A8R8G8B8);
+         },
+         D3D_OK},
+        {"a cube texture",
+         [](IDirect3D8* d) {
+             return d->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, 0, D3DRTYPE_CUBETEXTURE, D3DFMT_A8R8G8B8);
+         },
+         D3DERR_NOTAVAILABLE},
+        {"a texture format of the reference device",
+         [](IDirect3D8* d) {
+             return d->CheckDeviceFormat(0, D3DDEVTYPE_REF, D3DFMT_X8R8G8B8, 0, D3DRTYPE_TEXTURE, D3DFMT_A8R8G8B8);
+         },
+         D3DERR_NOTAVAILABLE},
+        {"a texture format of no such adapter",
+         [](IDirect3D8* d) {
+             return d->CheckDeviceFormat(d->GetAdapterCount(), D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, 0, D3DRTYPE_TEXTURE,
+                                         D3DFMT_A8R8G8B8);
+         },
+         D3DERR_INVALIDCALL},
+        {"a depth match on an adapter format no mode has",
+         [](IDirect3D8* d) {
+             return d->CheckDepthStencilMatch(0, D3DDEVTYPE_HAL, D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_D16);
+         },
+         D3DERR_NOTAVAILABLE},
+        {"a depth match with a depth format as the render target",
+         [](IDirect3D8* d) {
+             return d->CheckDepthStencilMatch(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DFMT_D16, D3DFMT_D16);
+         },
+         D3DERR_NOTAVAILABLE},
+        {"a depth match on the reference device",
+         [](IDirect3D8* d) {
+             return d->CheckDepthStencilMatch(0, D3DDEVTYPE_REF, D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_D16);
+         },
+         D3DERR_NOTAVAILABLE},
+        {"a depth match on no such adapter",
+         [](IDirect3D8* d) {
+             return d->CheckDepthStencilMatch(d->GetAdapterCount(), D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8,
+                                              D3DFMT_D16);
+         },
+         D3DERR_INVALIDCALL},
+        {"no multisampling",
+         [](IDirect3D8* d) {
+             return d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, FALSE, D3DMULTISAMPLE_NONE);
+         },
+         D3D_OK},
+        {"two samples",
+         [](IDirect3D8* d) {
+             return d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, FALSE, D3DMULTISAMPLE_2_SAMPLES);
+         },
+         D3DERR_NOTAVAILABLE},
+        {"no multisampling on the reference device",
+         [](IDirect3D8* d) {
+             return d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_REF, D3DFMT_X8R8G8B8, FALSE, D3DMULTISAMPLE_NONE);
+         },
+         D3DERR_NOTAVAILABLE},
+        {"no multisampling on no such adapter",
+         [](IDirect3D8* d) {
+             return d->CheckDeviceMultiSampleType(d->GetAdapterCount(), D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, FALSE,
+                                                  D3DMULTISAMPLE_NONE);
+         },
+         D3DERR_INVALIDCALL},
+    };
+    return rows;
+}
+
+TEST_F(AdapterQueries, ArgumentsDeviceTypesAndFormatPairs) {
+    SKIP_WITHOUT_D3D();
+    for (const QueryRow& row : argumentRows()) EXPECT_EQ(row.call(d3d_), row.want) << row.name;
+}
+
+// CreateDevice refuses what it can judge before it looks at the window, and hands out no device.
+TEST_F(AdapterQueries, CreateDeviceRefusesBadArgumentsBeforeTheWindow) {
+    SKIP_WITHOUT_D3D();
+    struct CreateRow {
+        const char* name;
+        UINT adapter;
+        D3DDEVTYPE type;
+        bool parameters;
+        HRESULT want;
+    };
+    for (const CreateRow& row : std::vector<CreateRow>{
+             {"no such adapter", d3d_->GetAdapterCount(), D3DDEVTYPE_HAL, true, D3DERR_INVALIDCALL},
+             {"the reference device", 0, D3DDEVTYPE_REF, true, D3DERR_NOTAVAILABLE},
+             {"the software device", 0, D3DDEVTYPE_SW, true, D3DERR_NOTAVAILABLE},
+             {"no parameters", 0, D3DDEVTYPE_HAL, false, D3DERR_INVALIDCALL},
+         }) {
+        D3DPRESENT_PARAMETERS p = gameParameters();
+        IDirect3DDevice8* device = reinterpret_cast<IDirect3DDevice8*>(0x1);
+        EXPECT_EQ(d3d_->CreateDevice(row.adapter, row.type, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING,
+                                     row.parameters ? &p : nullptr, &device),
+                  row.want)
+            << row.name;
+        EXPECT_EQ(device, nullptr) << row.name << ": no device handed out";
+    }
+    D3DPRESENT_PARAMETERS p = gameParameters();
+    EXPECT_EQ(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, nullptr),
+              D3DERR_INVALIDCALL)
+        << "nowhere to put the device";
+}
+
+TEST_F(AdapterQueries, InterfaceObjectsOnlyForTheSdkVersionsOfDirect3D8) {
+    struct VersionRow {
+        const char* name;
+        UINT version;
+        bool made;
+    };
+    for (const VersionRow& row : std::vector<VersionRow>{
+             {"Direct3D 8.1", D3D_SDK_VERSION, true},
+             {"Direct3D 8.0", 120, true},
+             {"no version", 0, false},
+             {"one past 8.1", D3D_SDK_VERSION + 1, false},
+             {"Direct3D 9's", 32, false},
+         }) {
+        IDirect3D8* made = Direct3DCreate8(row.version);
+        if (row.made && !made && !d3d_) GTEST_SKIP() << "no Direct3D 8 here at all";
+        EXPECT_EQ(made != nullptr, row.made) << row.name;
+        if (made) {
+            EXPECT_EQ(made->Release(), 0u) << row.name;
+        }
+    }
 }
 
 }  // namespace

@@ -110,10 +110,6 @@ const std::vector<AllowedDifference> kAllowedDifferences = {
     {kDouble, kCannotRun, "LostDevice.ResetInTheBackgroundFails", nullptr, kScriptedLoss},
     {kDouble, kCannotRun, "LostDevice.AnotherWindowOfTheProgramKeepsIt", nullptr, kScriptedLoss},
     {kDouble, kCannotRun, "LostDevice.DeviceOutlivingItsWindowStaysLostAndReleases", nullptr, kScriptedLoss},
-    {kDouble, kDiffers, "AdapterQueries.CheckDeviceFormatForTextures", "render-target texture",
-     "open: the adapter a test describes accepts every texture format; the game asks for no render target"},
-    {kDouble, kDiffers, "AdapterQueries.CheckDeviceFormatForTextures", "24-bit texture",
-     "open: the adapter a test describes accepts every texture format; the game's loaders ask for none of 24 bits"},
 };
 
 }  // namespace conformance
