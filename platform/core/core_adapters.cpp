@@ -138,6 +138,15 @@ HRESULT checkCreateDevice(const AdapterBackend& backend, UINT adapter, D3DDEVTYP
     return checkBehaviour(behaviour);
 }
 
+D3DDISPLAYMODE deviceDisplayMode(const D3DPRESENT_PARAMETERS& p, const D3DDISPLAYMODE& desktop) noexcept {
+    if (p.Windowed) return desktop;
+    const D3DFORMAT format = p.BackBufferFormat == D3DFMT_A8R8G8B8   ? D3DFMT_X8R8G8B8
+                             : p.BackBufferFormat == D3DFMT_A1R5G5B5 ? D3DFMT_X1R5G5B5
+                                                                     : p.BackBufferFormat;
+    const UINT rate = p.FullScreen_RefreshRateInHz ? p.FullScreen_RefreshRateInHz : desktop.RefreshRate;
+    return {p.BackBufferWidth, p.BackBufferHeight, rate, format};
+}
+
 bool AdapterPresentTarget::acceptsDepthFormat(D3DFORMAT format) const noexcept {
     return makesDepth(backend_, adapter_, format);
 }

@@ -62,6 +62,11 @@ HRESULT adapterCaps(const AdapterBackend& backend, UINT adapter, D3DDEVTYPE type
 HRESULT checkCreateDevice(const AdapterBackend& backend, UINT adapter, D3DDEVTYPE type, DWORD behaviour,
                           const D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice8** device) noexcept;
 
+// What IDirect3DDevice8::GetDisplayMode says: the desktop's mode for a windowed device; at full
+// screen the back buffer's size in the display format it goes with, at its rate or else the
+// desktop's.
+D3DDISPLAYMODE deviceDisplayMode(const D3DPRESENT_PARAMETERS& parameters, const D3DDISPLAYMODE& desktop) noexcept;
+
 // Direct3DCreate8 makes an object for the SDK versions of Direct3D 8.1 and 8.0 only.
 bool acceptsSdkVersion(UINT version) noexcept;
 

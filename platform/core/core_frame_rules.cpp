@@ -32,6 +32,14 @@ HRESULT checkDraw(const Scene& scene, D3DPRIMITIVETYPE type, UINT primitives) no
     return D3D_OK;
 }
 
+bool fixedFunctionFvf(DWORD fvf) noexcept {
+    constexpr DWORD kReserved = D3DFVF_RESERVED0 | 0xF000;
+    const DWORD position = fvf & D3DFVF_POSITION_MASK;
+    if ((fvf & kReserved) || position == 0) return false;
+    if (position == D3DFVF_XYZRHW && (fvf & D3DFVF_NORMAL)) return false;
+    return ((fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT) <= 8;
+}
+
 bool formatHasStencil(D3DFORMAT format) noexcept {
     return format == D3DFMT_D24S8 || format == D3DFMT_D15S1 || format == D3DFMT_D24X4S4;
 }

@@ -24,6 +24,11 @@ UINT verticesFor(D3DPRIMITIVETYPE type, UINT primitives) noexcept;
 // A draw needs an open scene and at least one vertex to read.
 HRESULT checkDraw(const Scene& scene, D3DPRIMITIVETYPE type, UINT primitives) noexcept;
 
+// A flexible vertex format SetVertexShader takes for the fixed function: a position, no
+// reserved bit (bit 0, bits 12 to 15), no normal with pre-transformed vertices, at most eight
+// texture-coordinate sets.
+bool fixedFunctionFvf(DWORD fvf) noexcept;
+
 // Whether a depth format carries stencil bits (D15S1, D24S8, D24X4S4).
 bool formatHasStencil(D3DFORMAT format) noexcept;
 

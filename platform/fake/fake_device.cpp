@@ -2,8 +2,10 @@
 // has it.
 #include "fake_objects.h"
 
+#include "platform/core/core_adapters.h"
 #include "platform/core/core_frame_rules.h"
 #include "platform/core/core_loss_rules.h"
+#include "platform/core/core_matrix.h"
 #include "platform/core/core_state_rules.h"
 
 #include <cstring>
@@ -47,27 +49,6 @@ DeviceGlobals& globals() {
 
 const bool kRegistered = detail::onReset([] { globals() = DeviceGlobals{}; });
 
-D3DMATRIX identity() {
-    D3DMATRIX m{};
-    m._11 = m._22 = m._33 = m._44 = 1.0f;
-    return m;
-}
-
-D3DMATRIX multiply(const D3DMATRIX& a, const D3DMATRIX& b) {
-    D3DMATRIX r{};
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            for (int k = 0; k < 4; ++k) r.m[i][j] += a.m[i][k] * b.m[k][j];
-    return r;
-}
-
-// A flexible vertex format code as SetVertexShader accepts it for the fixed-function pipeline.
-bool validFvf(DWORD fvf) {
-    if (fvf & D3DFVF_RESERVED0) return false;
-    if ((fvf & D3DFVF_POSITION_MASK) == 0) return false;
-    return ((fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT) <= 8;
-}
-
 std::string objectText(const IUnknown* object) { return detail::objectName(object); }
 
 class FakeDevice final : public detail::FakeObject<IDirect3DDevice8> {
@@ -110,14 +91,8 @@ public:
         const HRESULT result = say("GetDisplayMode", {});
         if (FAILED(result)) return result;
         if (!pMode || creation_.AdapterOrdinal >= detail::adapters().size()) return D3DERR_INVALIDCALL;
-        const D3DPRESENT_PARAMETERS& pp = globals().state.presentParameters;
-        if (pp.Windowed) {
-            *pMode = detail::adapters()[creation_.AdapterOrdinal].desktopMode;
-        } else {
-            *pMode = D3DDISPLAYMODE{pp.BackBufferWidth, pp.BackBufferHeight,
-                                    pp.FullScreen_RefreshRateInHz ? pp.FullScreen_RefreshRateInHz : 60,
-                                    pp.BackBufferFormat};
-        }
+        *pMode = platform_core::deviceDisplayMode(globals().state.presentParameters,
+                                                  detail::adapters()[creation_.AdapterOrdinal].desktopMode);
         return result;
     }
     HRESULT STDMETHODCALLTYPE GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* pParameters) override {
@@ -244,10 +219,8 @@ public:
         const HRESULT result = say("GetFrontBuffer", {objectText(pDestSurface)});
         if (FAILED(result)) return result;
         if (creation_.AdapterOrdinal >= detail::adapters().size()) return D3DERR_INVALIDCALL;
-        D3DDISPLAYMODE mode{};
-        const D3DPRESENT_PARAMETERS& pp = globals().state.presentParameters;
-        mode = pp.Windowed ? detail::adapters()[creation_.AdapterOrdinal].desktopMode
-                           : D3DDISPLAYMODE{pp.BackBufferWidth, pp.BackBufferHeight, 0, pp.BackBufferFormat};
+        const D3DDISPLAYMODE mode = platform_core::deviceDisplayMode(
+            globals().state.presentParameters, detail::adapters()[creation_.AdapterOrdinal].desktopMode);
         const HRESULT copied = detail::blankImageSurface(pDestSurface, mode.Width, mode.Height, D3DFMT_A8R8G8B8);
         return FAILED(copied) ? copied : result;
     }
@@ -306,7 +279,7 @@ public:
             say("MultiplyTransform", {detail::transformName(State), pMatrix ? "m" : "null"});
         if (FAILED(result)) return result;
         if (!pMatrix) return D3DERR_INVALIDCALL;
-        globals().state.transforms[State] = multiply(*pMatrix, transform(State));
+        globals().state.transforms[State] = platform_core::multiply(*pMatrix, transform(State));
         return result;
     }
     HRESULT STDMETHODCALLTYPE SetViewport(const D3DVIEWPORT8* pViewport) override {
@@ -525,7 +498,7 @@ public:
     HRESULT STDMETHODCALLTYPE SetVertexShader(DWORD Handle) override {
         const HRESULT result = say("SetVertexShader", {hex(Handle)});
         if (FAILED(result)) return result;
-        if (!validFvf(Handle)) return D3DERR_INVALIDCALL;  // the double has no shader programs
+        if (!platform_core::fixedFunctionFvf(Handle)) return D3DERR_INVALIDCALL;  // the double has no shader programs
         globals().state.vertexShader = Handle;
         return result;
     }
@@ -614,7 +587,7 @@ private:
 
     D3DMATRIX transform(DWORD state) const {
         auto hit = globals().state.transforms.find(state);
-        return hit == globals().state.transforms.end() ? identity() : hit->second;
+        return hit == globals().state.transforms.end() ? platform_core::identityMatrix() : hit->second;
     }
     // A bound resource counts only while it is still the live object of that name.
     static bool bound(IUnknown* object, const std::string& name) {

@@ -196,15 +196,7 @@ HRESULT GlDevice::GetDeviceCaps(D3DCAPS8* pCaps) noexcept {
 
 HRESULT GlDevice::GetDisplayMode(D3DDISPLAYMODE* pMode) noexcept {
     if (!pMode) return D3DERR_INVALIDCALL;
-    if (parameters_.Windowed) {
-        *pMode = system_->adapter(adapter_)->desktop;
-        return D3D_OK;
-    }
-    D3DFORMAT format = parameters_.BackBufferFormat == D3DFMT_A8R8G8B8 ? D3DFMT_X8R8G8B8
-                                                                      : parameters_.BackBufferFormat;
-    UINT rate = parameters_.FullScreen_RefreshRateInHz ? parameters_.FullScreen_RefreshRateInHz
-                                                       : system_->adapter(adapter_)->desktop.RefreshRate;
-    *pMode = {parameters_.BackBufferWidth, parameters_.BackBufferHeight, rate, format};
+    *pMode = platform_core::deviceDisplayMode(parameters_, system_->adapter(adapter_)->desktop);
     return D3D_OK;
 }
 

@@ -53,8 +53,7 @@ UINT pitchFor(UINT width, UINT bytesPerTexel) noexcept {
 
 GlVertexLayout vertexLayout(DWORD fvf) noexcept {
     GlVertexLayout layout;
-    if (fvf & D3DFVF_RESERVED0) return layout;
-    if (fvf & ~DWORD(0xFFFF0FFE)) return layout;  // bits 12..15 are reserved
+    if (!platform_core::fixedFunctionFvf(fvf)) return layout;
     UINT offset = 0;
     switch (fvf & D3DFVF_POSITION_MASK) {
     case D3DFVF_XYZ: offset = 12; break;
@@ -64,10 +63,9 @@ GlVertexLayout vertexLayout(DWORD fvf) noexcept {
     case D3DFVF_XYZB3: offset = 24; break;
     case D3DFVF_XYZB4: offset = 28; break;
     case D3DFVF_XYZB5: offset = 32; break;
-    default: return layout;  // no position
+    default: return layout;
     }
     if (fvf & D3DFVF_NORMAL) {
-        if (layout.pretransformed) return layout;
         layout.normal = int(offset);
         offset += 12;
     }
@@ -81,7 +79,6 @@ GlVertexLayout vertexLayout(DWORD fvf) noexcept {
         offset += 4;
     }
     layout.texCount = (fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT;
-    if (layout.texCount > 8) return layout;
     for (UINT k = 0; k < layout.texCount; ++k) {
         static constexpr UINT kSizes[4] = {2, 3, 4, 1};
         layout.texSize[k] = kSizes[(fvf >> (16 + 2 * k)) & 3];

@@ -1,9 +1,9 @@
-// The keyboard table, and SDL's key events as DirectInput's key changes.
+// The keyboard table and the key state that SDL's key events leave behind.
 #include "platform/sdl/sdl_keyboard.h"
 
 #include <dinput.h>
 
-#include "platform/core/core_input.h"
+#include <mutex>
 
 namespace platform_sdl {
 namespace {
@@ -134,6 +134,9 @@ constexpr SdlKey kKeys[] = {
     {SDL_SCANCODE_APPLICATION, DIK_APPS, VK_APPS, "Menu"},
 };
 
+std::mutex stateMutex;
+std::array<BYTE, 256> state{};
+
 }  // namespace
 
 std::span<const SdlKey> keyTable() noexcept { return kKeys; }
@@ -144,10 +147,16 @@ const SdlKey* findKey(SDL_Scancode scancode) noexcept {
     return nullptr;
 }
 
+std::array<BYTE, 256> keyboardState() noexcept {
+    const std::lock_guard lock(stateMutex);
+    return state;
+}
+
 void keyboardEvent(const SDL_KeyboardEvent& event) noexcept {
     const SdlKey* key = findKey(event.keysym.scancode);
     if (!key) return;
-    platform_core::keyChanged(key->dik, event.state == SDL_PRESSED);
+    const std::lock_guard lock(stateMutex);
+    state[key->dik] = event.state == SDL_PRESSED ? 0x80 : 0x00;
 }
 
 }  // namespace platform_sdl

@@ -244,19 +244,11 @@ struct QueryRow {
 // mode of 640 by 480 in it.
 const std::vector<QueryRow>& argumentRows() {
     static const std::vector<QueryRow> rows = {
-        {"an identifier into nothing",
-         [](IDirect3D8* d) { return d->GetAdapterIdentifier(0, D3DENUM_NO_WHQL_LEVEL, nullptr); }, D3DERR_INVALIDCALL},
-        {"the display mode into nothing", [](IDirect3D8* d) { return d->GetAdapterDisplayMode(0, nullptr); },
-         D3DERR_INVALIDCALL},
         {"the display mode of no such adapter",
          [](IDirect3D8* d) {
              D3DDISPLAYMODE mode{};
              return d->GetAdapterDisplayMode(d->GetAdapterCount(), &mode);
          },
-         D3DERR_INVALIDCALL},
-        {"the first mode into nothing", [](IDirect3D8* d) { return d->EnumAdapterModes(0, 0, nullptr); },
-         D3DERR_INVALIDCALL},
-        {"caps into nothing", [](IDirect3D8* d) { return d->GetDeviceCaps(0, D3DDEVTYPE_HAL, nullptr); },
          D3DERR_INVALIDCALL},
         {"caps of the software device",
          [](IDirect3D8* d) {
@@ -373,30 +365,54 @@ TEST_F(AdapterQueries, ArgumentsDeviceTypesAndFormatPairs) {
     for (const QueryRow& row : argumentRows()) EXPECT_EQ(row.call(d3d_), row.want) << row.name;
 }
 
-// CreateDevice refuses what it can judge before it looks at the window, and hands out no device.
-TEST_F(AdapterQueries, CreateDeviceRefusesBadArgumentsBeforeTheWindow) {
+TEST_F(AdapterQueries, NoWhereToWriteIsAnInvalidCall) {
     SKIP_WITHOUT_D3D();
-    struct CreateRow {
-        const char* name;
-        UINT adapter;
-        D3DDEVTYPE type;
-        bool parameters;
-        HRESULT want;
-    };
-    for (const CreateRow& row : std::vector<CreateRow>{
-             {"no such adapter", d3d_->GetAdapterCount(), D3DDEVTYPE_HAL, true, D3DERR_INVALIDCALL},
-             {"the reference device", 0, D3DDEVTYPE_REF, true, D3DERR_NOTAVAILABLE},
-             {"the software device", 0, D3DDEVTYPE_SW, true, D3DERR_NOTAVAILABLE},
-             {"no parameters", 0, D3DDEVTYPE_HAL, false, D3DERR_INVALIDCALL},
+    for (const QueryRow& row : std::vector<QueryRow>{
+             {"an identifier", [](IDirect3D8* d) { return d->GetAdapterIdentifier(0, D3DENUM_NO_WHQL_LEVEL, nullptr); },
+              D3DERR_INVALIDCALL},
+             {"the display mode", [](IDirect3D8* d) { return d->GetAdapterDisplayMode(0, nullptr); },
+              D3DERR_INVALIDCALL},
+             {"the first mode", [](IDirect3D8* d) { return d->EnumAdapterModes(0, 0, nullptr); }, D3DERR_INVALIDCALL},
+             {"caps", [](IDirect3D8* d) { return d->GetDeviceCaps(0, D3DDEVTYPE_HAL, nullptr); }, D3DERR_INVALIDCALL},
          }) {
+        EXPECT_EQ(row.call(d3d_), row.want) << row.name << " into nothing";
+    }
+}
+
+struct CreateRow {
+    const char* name;
+    UINT adapter;
+    D3DDEVTYPE type;
+    bool parameters;
+    HRESULT want;
+};
+
+// CreateDevice refuses what it can judge before it looks at the window, and hands out no device.
+void expectCreateRows(IDirect3D8* d3d, const std::vector<CreateRow>& rows) {
+    for (const CreateRow& row : rows) {
         D3DPRESENT_PARAMETERS p = gameParameters();
         IDirect3DDevice8* device = reinterpret_cast<IDirect3DDevice8*>(0x1);
-        EXPECT_EQ(d3d_->CreateDevice(row.adapter, row.type, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                                     row.parameters ? &p : nullptr, &device),
+        EXPECT_EQ(d3d->CreateDevice(row.adapter, row.type, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING,
+                                    row.parameters ? &p : nullptr, &device),
                   row.want)
             << row.name;
         EXPECT_EQ(device, nullptr) << row.name << ": no device handed out";
+        if (device && device != reinterpret_cast<IDirect3DDevice8*>(0x1)) device->Release();
     }
+}
+
+TEST_F(AdapterQueries, CreateDeviceRefusesOtherAdaptersAndDevices) {
+    SKIP_WITHOUT_D3D();
+    expectCreateRows(d3d_, {
+                               {"no such adapter", d3d_->GetAdapterCount(), D3DDEVTYPE_HAL, true, D3DERR_INVALIDCALL},
+                               {"the reference device", 0, D3DDEVTYPE_REF, true, D3DERR_NOTAVAILABLE},
+                               {"the software device", 0, D3DDEVTYPE_SW, true, D3DERR_NOTAVAILABLE},
+                           });
+}
+
+TEST_F(AdapterQueries, CreateDeviceWithNothingToReadOrWriteIsAnInvalidCall) {
+    SKIP_WITHOUT_D3D();
+    expectCreateRows(d3d_, {{"no parameters", 0, D3DDEVTYPE_HAL, false, D3DERR_INVALIDCALL}});
     D3DPRESENT_PARAMETERS p = gameParameters();
     EXPECT_EQ(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, nullptr),
               D3DERR_INVALIDCALL)

@@ -17,6 +17,8 @@ constexpr const char* kDriversModes =
     "open: an adapter lists the modes its driver offers; the 640 by 480 floor and the order are our device's";
 constexpr const char* kBlackFrontBuffer =
     "Wine is wrong: its GetFrontBuffer reads back black on Xvfb instead of the presented frame";
+constexpr const char* kOptionalDevices =
+    "open: the reference and software devices are optional; both programs ask for the hardware device only";
 constexpr const char* kDriversFormats = "open: which formats a driver offers is the driver's; the game asks for none";
 
 constexpr Implementation kDouble = Implementation::RecordingDouble;
@@ -25,8 +27,6 @@ constexpr const char* kDrawsNothing = "the double draws nothing, and this case i
 constexpr const char* kNoBackBuffer = "the double serves no back-buffer surface (GetBackBuffer is not implemented there)";
 constexpr const char* kScriptedLoss =
     "the double loses its device only when a test says so (fake::loseDevice), never from the desktop";
-constexpr const char* kScriptedInputLoss =
-    "the double loses its input only when a test says so (fake::loseInput), never from the desktop";
 
 }  // namespace
 
@@ -87,6 +87,37 @@ const std::vector<AllowedDifference> kAllowedDifferences = {
     {kWine, kDiffers, "AdapterQueries.DepthFormatsAndTheConfigToolsChoice", "depth format 70", kDriversFormats},
     {kWine, kDiffers, "AdapterQueries.CheckDeviceFormatForTextures", "render-target texture", kDriversFormats},
     {kWine, kDiffers, "AdapterQueries.CheckDeviceFormatForTextures", "depth format as a texture", kDriversFormats},
+    {kWine, kDiffers, "AdapterQueries.ArgumentsDeviceTypesAndFormatPairs", "software device", kOptionalDevices},
+    {kWine, kDiffers, "AdapterQueries.ArgumentsDeviceTypesAndFormatPairs", "reference device", kOptionalDevices},
+    {kWine, kDiffers, "AdapterQueries.ArgumentsDeviceTypesAndFormatPairs", "a device type that does not exist",
+     "open: the answer to a device type Direct3D 8 does not have is the runtime's; Wine answers D3D_OK"},
+    {kWine, kDiffers, "AdapterQueries.ArgumentsDeviceTypesAndFormatPairs",
+     "windowed on a display format that is not the desktop's",
+     "open: Wine accepts any display format it lists for a windowed device; ours only the desktop's, which a "
+     "window is shown in"},
+    {kWine, kDiffers, "AdapterQueries.ArgumentsDeviceTypesAndFormatPairs", "a depth format of no depth-stencil surface",
+     kDriversFormats},
+    {kWine, kDiffers, "AdapterQueries.ArgumentsDeviceTypesAndFormatPairs", "a cube texture", kDriversFormats},
+    {kWine, kDiffers, "AdapterQueries.ArgumentsDeviceTypesAndFormatPairs", "a depth match on an adapter format no mode has",
+     kDriversFormats},
+    {kWine, kDiffers, "AdapterQueries.CreateDeviceRefusesOtherAdaptersAndDevices", "reference device", kOptionalDevices},
+    {kWine, kDiffers, "AdapterQueries.CreateDeviceRefusesOtherAdaptersAndDevices", "software device", kOptionalDevices},
+    {kWine, kDiffers, "AdapterQueries.CreateDeviceRefusesOtherAdaptersAndDevices", "no such adapter: no device",
+     "open: a refused CreateDevice hands out no device; Wine leaves the caller's pointer as it was"},
+    {kWine, kDiffers, "AdapterQueries.InterfaceObjectsOnlyForTheSdkVersionsOfDirect3D8", nullptr,
+     "open: Wine makes an interface object for any SDK version; ours for those of Direct3D 8.1 and 8.0"},
+    {kWine, Outcome::Crashes, "AdapterQueries.NoWhereToWriteIsAnInvalidCall", nullptr,
+     "Wine is wrong: an adapter query with a null pointer writes through it, where Direct3D 8 answers "
+     "D3DERR_INVALIDCALL"},
+    {kWine, Outcome::Crashes, "AdapterQueries.CreateDeviceWithNothingToReadOrWriteIsAnInvalidCall", nullptr,
+     "Wine is wrong: CreateDevice without presentation parameters reads through the null pointer, where "
+     "Direct3D 8 answers D3DERR_INVALIDCALL"},
+    {kWine, kDiffers, "DeviceRules.VertexShadersAreFlexibleVertexFormatsOfTheFixedFunction", nullptr,
+     "open: Wine takes any vertex shader handle it is given; ours refuses flexible vertex formats the fixed "
+     "function cannot draw, as the runtime's validation does"},
+    {kWine, Outcome::Crashes, "DeviceRules.DisplayModeIntoNothingIsRefused", nullptr,
+     "Wine is wrong: GetDisplayMode with a null pointer writes through it, where Direct3D 8 answers "
+     "D3DERR_INVALIDCALL"},
 
     // The recording double: the API-rule cases run there and agree; these cannot run there.
     {kDouble, kCannotRun, "BlendAlpha.*", nullptr, kDrawsNothing},
@@ -112,7 +143,6 @@ const std::vector<AllowedDifference> kAllowedDifferences = {
     {kDouble, kCannotRun, "LostDevice.ResetInTheBackgroundFails", nullptr, kScriptedLoss},
     {kDouble, kCannotRun, "LostDevice.AnotherWindowOfTheProgramKeepsIt", nullptr, kScriptedLoss},
     {kDouble, kCannotRun, "LostDevice.DeviceOutlivingItsWindowStaysLostAndReleases", nullptr, kScriptedLoss},
-    {kDouble, kCannotRun, "InputRules.TheForegroundsDevicesAreLostInTheBackground", nullptr, kScriptedInputLoss},
 };
 
 }  // namespace conformance

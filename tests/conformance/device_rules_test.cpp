@@ -151,6 +151,67 @@ TEST_F(DeviceRules, StatesStartAtTheirDefaultsAndUnknownOnesAreRefused) {
     });
 }
 
+TEST_F(DeviceRules, VertexShadersAreFlexibleVertexFormatsOfTheFixedFunction) {
+    SKIP_WITHOUT_DEVICE();
+    struct FormatRow {
+        const char* name;
+        DWORD fvf;
+        HRESULT want;
+    };
+    for (const FormatRow& row : std::vector<FormatRow>{
+             {"the game's scene vertex", kSceneFvf, D3D_OK},
+             {"pre-transformed with a colour", kColourFvf, D3D_OK},
+             {"eight texture-coordinate sets", D3DFVF_XYZ | D3DFVF_TEX8, D3D_OK},
+             {"no position", D3DFVF_DIFFUSE | D3DFVF_TEX1, D3DERR_INVALIDCALL},
+             {"pre-transformed with a normal", D3DFVF_XYZRHW | D3DFVF_NORMAL, D3DERR_INVALIDCALL},
+             {"the reserved bit 0", D3DFVF_XYZ | D3DFVF_RESERVED0, D3DERR_INVALIDCALL},
+             {"a reserved bit past the texture count", D3DFVF_XYZ | 0x4000, D3DERR_INVALIDCALL},
+             {"nine texture-coordinate sets", D3DFVF_XYZ | 0x900, D3DERR_INVALIDCALL},
+         }) {
+        EXPECT_EQ(device_->SetVertexShader(row.fvf), row.want) << row.name;
+    }
+    DWORD kept = 0;
+    ASSERT_EQ(device_->GetVertexShader(&kept), D3D_OK);
+    EXPECT_EQ(kept, DWORD(D3DFVF_XYZ | D3DFVF_TEX8)) << "a refused format leaves the last one taken";
+}
+
+// A full-screen device shows its back buffer's size in the display format that goes with it, at
+// the adapter's rate when it asked for none; a windowed one shows the desktop. (The adapter's
+// mode is read after each Reset: where a full-screen device really switches the display, the
+// adapter is in the device's mode until the device leaves it.)
+TEST_F(DeviceRules, DisplayModeFollowsTheBackBuffer) {
+    SKIP_WITHOUT_DEVICE();
+    struct ModeRow {
+        const char* name;
+        D3DPRESENT_PARAMETERS parameters;
+        D3DFORMAT format;  // D3DFMT_UNKNOWN: the adapter's mode whole
+    };
+    D3DPRESENT_PARAMETERS windowed = gameParameters();
+    windowed.Windowed = TRUE;
+    windowed.FullScreen_PresentationInterval = D3DPRESENT_INTERVAL_DEFAULT;
+    for (const ModeRow& row : std::vector<ModeRow>{
+             {"the game's mode", gameParameters(), D3DFMT_X8R8G8B8},
+             {"an alpha back buffer", gameParameters(kWidth, kHeight, D3DFMT_A8R8G8B8), D3DFMT_X8R8G8B8},
+             {"a windowed device", windowed, D3DFMT_UNKNOWN},
+         }) {
+        D3DPRESENT_PARAMETERS p = row.parameters;
+        ASSERT_EQ(device_->Reset(&p), D3D_OK) << row.name;
+        D3DDISPLAYMODE adapter{}, got{};
+        ASSERT_EQ(d3d_->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &adapter), D3D_OK) << row.name;
+        ASSERT_EQ(device_->GetDisplayMode(&got), D3D_OK) << row.name;
+        const bool whole = row.format == D3DFMT_UNKNOWN;
+        EXPECT_EQ(got.Width, whole ? adapter.Width : kWidth) << row.name;
+        EXPECT_EQ(got.Height, whole ? adapter.Height : kHeight) << row.name;
+        EXPECT_EQ(got.RefreshRate, adapter.RefreshRate) << row.name;
+        EXPECT_EQ(got.Format, whole ? adapter.Format : row.format) << row.name;
+    }
+}
+
+TEST_F(DeviceRules, DisplayModeIntoNothingIsRefused) {
+    SKIP_WITHOUT_DEVICE();
+    EXPECT_EQ(device_->GetDisplayMode(nullptr), D3DERR_INVALIDCALL);
+}
+
 // Reset refuses parameters Direct3D 8 does not allow; a refused Reset leaves the device to be
 // reset again, and the game's own parameters then bring it back with every state at its default.
 TEST_F(DeviceRules, ResetRefusesWhatCreationRefuses) {
