@@ -101,8 +101,10 @@ void setMissingFile(const std::string& path);
 // "Arena.x" defaults to 30).
 void setMeshSubsets(const std::string& path, int subsets);
 
-// Scripted input. The keyboard snapshot and the mouse record are returned by every
-// GetDeviceState until changed; mouse motion is returned once and then reads 0.
+// Scripted input, read through the platform's one DirectInput (platform/core). The keys and
+// the left button are returned by every GetDeviceState until changed; mouse motion adds up
+// until a mouse read returns it and then reads 0 (motion from before the mouse was acquired is
+// not reported). releaseAllKeys also lets the buttons go.
 void setKey(int scanCode, bool down);
 void releaseAllKeys();
 void setMouse(LONG dx, LONG dy, bool leftButton);

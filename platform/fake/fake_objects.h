@@ -4,6 +4,8 @@
 
 #include "fake_internal.h"
 
+#include <utility>
+
 namespace fake::detail {
 
 // A COM object of the double: reference counted, named per kind ("vb3"), listed by
@@ -12,7 +14,11 @@ namespace fake::detail {
 template <class Interface>
 class FakeObject : public Interface, public ObjectLife {
 public:
-    explicit FakeObject(const char* kind) : ObjectLife(kind, static_cast<const IUnknown*>(this)) {}
+    // `args` go to the interface's class, for an object that extends one of the platform's own
+    // (the DirectInput objects of platform/core).
+    template <class... Args>
+    explicit FakeObject(const char* kind, Args&&... args)
+        : Interface(std::forward<Args>(args)...), ObjectLife(kind, static_cast<const IUnknown*>(this)) {}
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** object) override {
         if (object) *object = nullptr;

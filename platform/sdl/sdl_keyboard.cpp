@@ -1,9 +1,9 @@
-// The keyboard table and the key state that SDL's key events leave behind.
+// The keyboard table, and SDL's key events as DirectInput's key changes.
 #include "platform/sdl/sdl_keyboard.h"
 
 #include <dinput.h>
 
-#include <mutex>
+#include "platform/core/core_input.h"
 
 namespace platform_sdl {
 namespace {
@@ -134,9 +134,6 @@ constexpr SdlKey kKeys[] = {
     {SDL_SCANCODE_APPLICATION, DIK_APPS, VK_APPS, "Menu"},
 };
 
-std::mutex stateMutex;
-std::array<BYTE, 256> state{};
-
 }  // namespace
 
 std::span<const SdlKey> keyTable() noexcept { return kKeys; }
@@ -147,16 +144,10 @@ const SdlKey* findKey(SDL_Scancode scancode) noexcept {
     return nullptr;
 }
 
-std::array<BYTE, 256> keyboardState() noexcept {
-    const std::lock_guard lock(stateMutex);
-    return state;
-}
-
 void keyboardEvent(const SDL_KeyboardEvent& event) noexcept {
     const SdlKey* key = findKey(event.keysym.scancode);
     if (!key) return;
-    const std::lock_guard lock(stateMutex);
-    state[key->dik] = event.state == SDL_PRESSED ? 0x80 : 0x00;
+    platform_core::keyChanged(key->dik, event.state == SDL_PRESSED);
 }
 
 }  // namespace platform_sdl

@@ -1,11 +1,10 @@
-// The PC keyboard: SDL scan codes to DirectInput scan codes and Windows virtual keys, and the
-// keyboard state that the DirectInput keyboard reads.
+// The PC keyboard: SDL scan codes to DirectInput scan codes and Windows virtual keys, and SDL's
+// key events passed on to DirectInput.
 #pragma once
 
 #include <SDL.h>
 #include <windows.h>
 
-#include <array>
 #include <span>
 
 namespace platform_sdl {
@@ -22,10 +21,7 @@ std::span<const SdlKey> keyTable() noexcept;
 // The row of a scan code, or null for a key the table does not have.
 const SdlKey* findKey(SDL_Scancode scancode) noexcept;
 
-// The keys held down now, by DirectInput scan code (0x80 while down), as the SDL events
-// pumped so far have left them.
-std::array<BYTE, 256> keyboardState() noexcept;
-// Keys seen down and up through the event watch.
+// A key seen down or up through the event watch, passed on by its DirectInput code.
 void keyboardEvent(const SDL_KeyboardEvent& event) noexcept;
 
 }  // namespace platform_sdl

@@ -1,10 +1,11 @@
-// Mouse motion and buttons from SDL events, ShowCursor's counter, the cursor position and the
+// Mouse motion, buttons and wheel from SDL events to DirectInput, ShowCursor's counter, the cursor position and the
 // capture of an exclusive mouse (SDL's relative mode).
 #include "platform/sdl/sdl_mouse.h"
 
 #include <atomic>
-#include <mutex>
+#include <cstdint>
 
+#include "platform/core/core_input.h"
 #include "platform/sdl/sdl_errors.h"
 #include "platform/sdl/sdl_internal.h"
 
@@ -13,8 +14,6 @@ namespace {
 
 constexpr int kWheelDelta = 120;
 
-std::mutex totalsMutex;
-SdlMouseTotals totals;
 std::atomic<int> displayCount{0};  // the cursor shows while this is 0 or more
 bool captured = false;             // video thread only
 POINT capturedPosition{};          // where the hidden pointer is said to be while captured
@@ -31,26 +30,18 @@ int buttonIndex(Uint8 button) {
 
 }  // namespace
 
-SdlMouseTotals mouseTotals() noexcept {
-    const std::lock_guard lock(totalsMutex);
-    return totals;
-}
-
 void mouseEvent(const SDL_Event& event) noexcept {
-    const std::lock_guard lock(totalsMutex);
     switch (event.type) {
     case SDL_MOUSEMOTION:
-        totals.x += event.motion.xrel;
-        totals.y += event.motion.yrel;
+        platform_core::mouseMoved(event.motion.xrel, event.motion.yrel);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        if (const int i = buttonIndex(event.button.button); i >= 0)
-            totals.buttons[static_cast<size_t>(i)] = event.button.state == SDL_PRESSED;
+        platform_core::buttonChanged(buttonIndex(event.button.button), event.button.state == SDL_PRESSED);
         break;
     case SDL_MOUSEWHEEL:
-        totals.wheel += static_cast<std::int64_t>(event.wheel.y) * kWheelDelta *
-                        (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1);
+        platform_core::wheelTurned(static_cast<std::int64_t>(event.wheel.y) * kWheelDelta *
+                                   (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1));
         break;
     default:
         break;

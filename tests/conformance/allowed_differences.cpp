@@ -27,6 +27,8 @@ constexpr const char* kDrawsNothing = "the double draws nothing, and this case i
 constexpr const char* kNoBackBuffer = "the double serves no back-buffer surface (GetBackBuffer is not implemented there)";
 constexpr const char* kScriptedLoss =
     "the double loses its device only when a test says so (fake::loseDevice), never from the desktop";
+constexpr const char* kScriptedInputLoss =
+    "the double loses its input only when a test says so (fake::loseInput), never from the desktop";
 
 }  // namespace
 
@@ -143,6 +145,7 @@ const std::vector<AllowedDifference> kAllowedDifferences = {
     {kDouble, kCannotRun, "LostDevice.ResetInTheBackgroundFails", nullptr, kScriptedLoss},
     {kDouble, kCannotRun, "LostDevice.AnotherWindowOfTheProgramKeepsIt", nullptr, kScriptedLoss},
     {kDouble, kCannotRun, "LostDevice.DeviceOutlivingItsWindowStaysLostAndReleases", nullptr, kScriptedLoss},
+    {kDouble, kCannotRun, "InputRules.TheForegroundsDevicesAreLostInTheBackground", nullptr, kScriptedInputLoss},
 };
 
 }  // namespace conformance

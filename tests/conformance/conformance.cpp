@@ -35,6 +35,13 @@ bool TestWindow::create(std::string& failure, int x, int y) {
     return true;
 }
 
+bool TestWindow::createChild(std::string& failure, HWND parent) {
+    hwnd_ = CreateWindowExA(0, "ConformanceWindow", "Child", WS_CHILD | WS_VISIBLE, 0, 0, 64, 64, parent, nullptr,
+                            GetModuleHandleA(nullptr), nullptr);
+    if (!hwnd_) failure = "CreateWindowExA made no child window";
+    return hwnd_ != nullptr;
+}
+
 void TestWindow::destroy() {
     if (hwnd_) DestroyWindow(hwnd_);
     hwnd_ = nullptr;

@@ -24,6 +24,8 @@ public:
     // False, with the reason, when no window can be made here. The window is 640x480 with its
     // top-left corner at (x, y) on the screen.
     bool create(std::string& failure, int x = 0, int y = 0);
+    // A 64x64 child window at the top-left corner of `parent` (of the class create() registered).
+    bool createChild(std::string& failure, HWND parent);
     void destroy();
     HWND handle() const { return hwnd_; }
     // Gives the window the keyboard focus and waits until it has it.

@@ -1,11 +1,10 @@
-// DirectInput on SDL: creation and its errors, the game's set-up sequence, input lost with
-// the foreground, and real keys and mouse motion from the X server in the snapshots.
+// DirectInput on SDL: the game's set-up sequence, the pointer held by the exclusive mouse and
+// given back with the foreground, and real keys and mouse motion from the X server in the
+// snapshots. The API's rules are conformance cases (tests/conformance/input_rules_test.cpp).
 #include <SDL.h>
 #include <dinput.h>
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 #include "platform/sdl/sdl_window_link.h"
 #include "platform/sdl/sdl_windows.h"
@@ -18,69 +17,6 @@ IDirectInput8A* createDirectInput() {
     EXPECT_EQ(DirectInput8Create(GetModuleHandleA(nullptr), DIRECTINPUT_VERSION, IID_IDirectInput8A, &out, nullptr),
               DI_OK);
     return static_cast<IDirectInput8A*>(out);
-}
-
-TEST(SdlDirectInputErrors, CreationRefusesWhatDirectInput8Refuses) {
-    struct Row {
-        const char* name;
-        HINSTANCE instance;
-        DWORD version;
-        const GUID* iid;
-        bool aggregate;
-        HRESULT expected;
-    };
-    const HINSTANCE module = GetModuleHandleA(nullptr);
-    const Row rows[] = {
-        {"an older version", module, 0x0700, &IID_IDirectInput8A, false, DIERR_OLDDIRECTINPUTVERSION},
-        {"a newer version", module, 0x0900, &IID_IDirectInput8A, false, DIERR_BETADIRECTINPUTVERSION},
-        {"another interface", module, 0x0800, &GUID_SysMouse, false, DIERR_NOINTERFACE},
-        {"aggregation", module, 0x0800, &IID_IDirectInput8A, true, DIERR_NOAGGREGATION},
-        {"no instance", nullptr, 0x0800, &IID_IDirectInput8A, false, DIERR_INVALIDPARAM},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        void* out = reinterpret_cast<void*>(1);
-        IUnknown* outer = row.aggregate ? reinterpret_cast<IUnknown*>(module) : nullptr;
-        EXPECT_EQ(DirectInput8Create(row.instance, row.version, *row.iid, &out, outer), row.expected);
-        EXPECT_EQ(out, nullptr);
-    }
-    IDirectInput8A* input = createDirectInput();
-    IDirectInputDevice8A* device = reinterpret_cast<IDirectInputDevice8A*>(1);
-    EXPECT_EQ(input->CreateDevice(IID_IDirectInput8A, &device, nullptr), DIERR_DEVICENOTREG);
-    EXPECT_EQ(device, nullptr);
-    EXPECT_EQ(input->Release(), 0u);
-}
-
-TEST(SdlDirectInputErrors, DevicesRefuseCallsOutOfOrder) {
-    IDirectInput8A* input = createDirectInput();
-    IDirectInputDevice8A* keyboard = nullptr;
-    ASSERT_EQ(input->CreateDevice(GUID_SysKeyboard, &keyboard, nullptr), DI_OK);
-    BYTE keys[256];
-    struct Row {
-        const char* name;
-        std::function<HRESULT()> call;
-        HRESULT expected;
-    };
-    const Row rows[] = {
-        {"acquire before a data format", [&] { return keyboard->Acquire(); }, DIERR_INVALIDPARAM},
-        {"read while not acquired", [&] { return keyboard->GetDeviceState(256, keys); }, DIERR_NOTACQUIRED},
-        {"the mouse's format on the keyboard", [&] { return keyboard->SetDataFormat(&c_dfDIMouse); }, DIERR_UNSUPPORTED},
-        {"exclusive and non-exclusive", [&] { return keyboard->SetCooperativeLevel(nullptr, DISCL_EXCLUSIVE | DISCL_NONEXCLUSIVE | DISCL_FOREGROUND); }, DIERR_INVALIDPARAM},
-        {"exclusive in the background", [&] { return keyboard->SetCooperativeLevel(nullptr, DISCL_EXCLUSIVE | DISCL_BACKGROUND); }, DIERR_UNSUPPORTED},
-        {"foreground without a window", [&] { return keyboard->SetCooperativeLevel(nullptr, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND); }, E_HANDLE},
-        {"its own format", [&] { return keyboard->SetDataFormat(&c_dfDIKeyboard); }, DI_OK},
-        {"background needs no window", [&] { return keyboard->SetCooperativeLevel(nullptr, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND); }, DI_OK},
-        {"acquired in the background", [&] { return keyboard->Acquire(); }, DI_OK},
-        {"a read of the wrong size", [&] { return keyboard->GetDeviceState(16, keys); }, DIERR_INVALIDPARAM},
-        {"a second acquire has no effect", [&] { return keyboard->Acquire(); }, S_FALSE},
-        {"a new format while acquired", [&] { return keyboard->SetDataFormat(&c_dfDIKeyboard); }, DIERR_ACQUIRED},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(row.call(), row.expected);
-    }
-    EXPECT_EQ(keyboard->Release(), 0u);
-    EXPECT_EQ(input->Release(), 0u) << "the device held its DirectInput object";
 }
 
 class SdlDirectInput : public ::testing::Test {
