@@ -85,6 +85,15 @@ TEST_F(SdlDirectInput, FocusLossLosesTheInputUntilAcquiredAgainInTheForeground) 
     EXPECT_FALSE(SDL_GetRelativeMouseMode()) << "unacquiring frees the pointer";
 }
 
+TEST_F(SdlDirectInput, AnExclusiveMouseReleasedWhileAcquiredGivesThePointerBack) {
+    ASSERT_TRUE(SDL_GetRelativeMouseMode()) << "the exclusive mouse holds the pointer";
+    EXPECT_EQ(mouse->Release(), 0u);
+    mouse = nullptr;
+    EXPECT_FALSE(SDL_GetRelativeMouseMode()) << "the pointer stayed held by a mouse that is gone";
+    BYTE keys[256];
+    EXPECT_EQ(readKeys(keys), DI_OK) << "the keyboard is left as it was";
+}
+
 struct PressRow {
     const char* key;  // xdotool's name
     BYTE dik;
