@@ -134,13 +134,21 @@ HRESULT InputDevice::SetCooperativeLevel(HWND window, DWORD flags) {
 }
 
 HRESULT InputDevice::Acquire() {
-    bool capture = false;
+    HWND top = nullptr;
+    DWORD level = 0;
     {
         const std::lock_guard lock(devicesMutex());
         if (!format_) return DIERR_INVALIDPARAM;
         if (acquired_) return kNoEffect;
-        if ((level_ & DISCL_FOREGROUND) && !(topLevel_ && inputBackend().inForeground(topLevel_)))
-            return DIERR_OTHERAPPHASPRIO;
+        top = topLevel_;
+        level = level_;
+    }
+    // The backend is asked outside the lock: its window system has locks of its own.
+    if ((level & DISCL_FOREGROUND) && !(top && inputBackend().inForeground(top))) return DIERR_OTHERAPPHASPRIO;
+    bool capture = false;
+    {
+        const std::lock_guard lock(devicesMutex());
+        if (acquired_) return kNoEffect;
         acquired_ = true;
         lost_ = false;
         seen_ = mouseTotals();  // motion from before the acquisition is not reported

@@ -3,6 +3,7 @@
 // They read no real key or motion, so they run on every backend, the recording double included.
 #include <dinput.h>
 
+#include <cstddef>
 #include <cstring>
 
 #include "tests/conformance/conformance.h"
