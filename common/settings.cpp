@@ -7,11 +7,41 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <system_error>
 #include <variant>
 
 namespace {
+
+// A float in the "C" format, the whole of [first, last) or nothing. The web toolchain's
+// library has no floating-point from_chars and to_chars yet; there strtof and "%.6g" do the
+// same in the "C" locale, which the programs never leave.
+bool parseFloat(const char* first, const char* last, float& value) {
+#if __cpp_lib_to_chars >= 201611L
+    const std::from_chars_result result = std::from_chars(first, last, value);
+    return result.ec == std::errc{} && result.ptr == last;
+#else
+    const std::string copy(first, last);  // strtof wants the text to end there
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtof(copy.c_str(), &end);
+    return errno == 0 && end == copy.c_str() + copy.size();
+#endif
+}
+
+// General notation with six significant digits, as a stream writes a float by default.
+void appendFloat(std::string& text, float value) {
+    char number[32];
+#if __cpp_lib_to_chars >= 201611L
+    const std::to_chars_result end = std::to_chars(number, number + sizeof number, value, std::chars_format::general, 6);
+    text.append(number, end.ptr);
+#else
+    const int length = std::snprintf(number, sizeof number, "%.6g", static_cast<double>(value));
+    text.append(number, static_cast<std::size_t>(length));
+#endif
+}
 
 constexpr const char* kMissingFile = "Please run Tidra Zandor Config first.";
 constexpr const char* kCreateFailed = "Create d3d.ini Failed.";
@@ -85,8 +115,7 @@ public:
         const char* first = text.data();
         if (*first == '+') ++first;
         float value = 0.0f;
-        const std::from_chars_result result = std::from_chars(first, text.data() + text.size(), value);
-        if (result.ec != std::errc{} || result.ptr != text.data() + text.size()) {
+        if (!parseFloat(first, text.data() + text.size(), value)) {
             failed_ = true;
             return false;
         }
@@ -286,14 +315,7 @@ std::string settingsText(const Settings& s) {
                               },
                               [&](D3DFORMAT Settings::*m) { text += std::to_string(static_cast<std::int32_t>(s.*m)); },
                               [&](bool Settings::*m) { text += s.*m ? '1' : '0'; },
-                              [&](float Settings::*m) {
-                                  // General notation with six significant digits, as a stream
-                                  // writes a float by default.
-                                  char number[32];
-                                  const std::to_chars_result end = std::to_chars(
-                                      number, number + sizeof number, s.*m, std::chars_format::general, 6);
-                                  text.append(number, end.ptr);
-                              }},
+                              [&](float Settings::*m) { appendFloat(text, s.*m); }},
                    field.member);
     }
     return text;

@@ -1,13 +1,18 @@
 // Render and texture-stage states: their defaults after creation and Reset, and which exist.
 #include "platform/core/core_state_rules.h"
 
-#include <bit>
+#include <cstring>
 
 namespace platform_core {
 
 namespace {
 
-DWORD floatBits(float value) { return std::bit_cast<DWORD>(value); }
+// memcpy rather than std::bit_cast: the web toolchain's library has no bit_cast yet.
+DWORD floatBits(float value) {
+    DWORD bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
 
 }  // namespace
 

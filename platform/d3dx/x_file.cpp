@@ -1,12 +1,15 @@
 // The DirectX .x text reader: a tokenizer over the bytes and a parser of the objects we use.
 #include "platform/d3dx/x_file.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <new>
+#include <string>
 
 namespace d3dx {
 namespace {
@@ -192,14 +195,28 @@ private:
         return t;
     }
 
+    // The web toolchain's library has no floating-point from_chars yet: strtof reads the
+    // lexer's number the same way there, in the "C" locale the programs never leave.
+    static bool parsedFloat(const char* first, const char* last, float& value) {
+#if __cpp_lib_to_chars >= 201611L
+        const auto [ptr, ec] = std::from_chars(first, last, value);
+        return ec == std::errc() && ptr == last;
+#else
+        const std::string copy(first, last);
+        char* end = nullptr;
+        errno = 0;
+        value = std::strtof(copy.c_str(), &end);
+        return errno == 0 && end == copy.c_str() + copy.size();
+#endif
+    }
+
     float readFloat() {
         const Token t = numberToken();
         const char* first = t.begin;
         const char* last = t.begin + t.length;
         if (*first == '+') ++first;
         float value = 0.0f;
-        const auto [ptr, ec] = std::from_chars(first, last, value);
-        if (ec != std::errc() || ptr != last || !std::isfinite(value)) fail("a number is not a valid float");
+        if (!parsedFloat(first, last, value) || !std::isfinite(value)) fail("a number is not a valid float");
         return value;
     }
 
