@@ -1,10 +1,9 @@
-// Adapters from the SDL displays a window can be put on, and the list of modes each offers.
+// Adapters from the displays a window can be put on, and the list of modes each offers.
 #include "platform/gl/gl_adapters.h"
 
 #include "platform/gl/gl_caps.h"
 #include "platform/gl/gl_formats.h"
-
-#include <SDL.h>
+#include "platform/gl/gl_host.h"
 
 #include <algorithm>
 #include <string>
@@ -26,14 +25,6 @@ const Size kCommonSizes[] = {
     {1600, 900},  {1920, 1080}, {2560, 1440}, {3840, 2160},
 };
 
-D3DFORMAT formatOf(Uint32 sdlFormat) {
-    switch (sdlFormat) {
-    case SDL_PIXELFORMAT_RGB565: return D3DFMT_R5G6B5;
-    case SDL_PIXELFORMAT_RGB555: return D3DFMT_X1R5G5B5;
-    default: return D3DFMT_X8R8G8B8;
-    }
-}
-
 auto order(const D3DDISPLAYMODE& m) {
     return std::make_tuple(m.Width, m.Height, DWORD(m.Format), m.RefreshRate);
 }
@@ -52,20 +43,6 @@ std::string describe(const std::string& renderer, const std::string& place) {
     std::string text = " on " + place;
     if (text.size() > room) text.resize(room);
     return renderer.substr(0, room - text.size()) + text;
-}
-
-std::vector<GlDisplay> sdlDisplays() {
-    std::vector<GlDisplay> displays;
-    const int count = SDL_GetNumVideoDisplays();
-    for (int display = 0; display < count; ++display) {
-        SDL_DisplayMode mode;
-        SDL_Rect bounds;
-        if (SDL_GetDesktopDisplayMode(display, &mode) != 0 || SDL_GetDisplayBounds(display, &bounds) != 0) continue;
-        const char* name = SDL_GetDisplayName(display);
-        displays.push_back({display, name ? name : "", bounds.x, bounds.y, bounds.w, bounds.h,
-                            {UINT(mode.w), UINT(mode.h), UINT(std::max(mode.refresh_rate, 0)), formatOf(mode.format)}});
-    }
-    return displays;
 }
 
 }  // namespace
@@ -158,15 +135,12 @@ std::string describeModes(const GlAdapter& adapter) {
 }
 
 std::shared_ptr<GlSystem> GlSystem::open(std::string& failure) noexcept {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        failure = std::string("no display: ") + SDL_GetError();
-        return nullptr;
-    }
+    if (!openHost(failure)) return nullptr;
     try {
         std::shared_ptr<GlSystem> system(new GlSystem);  // from here on it quits the subsystem
         if (!probeGl(system->probe_, failure)) return nullptr;
         system->driver_ = "OpenGL " + system->probe_.version;
-        system->adapters_ = adaptersFor(system->probe_.renderer, sdlDisplays());
+        system->adapters_ = adaptersFor(system->probe_.renderer, hostDisplays());
         for (GlAdapter& adapter : system->adapters_)
             adapter.modes = offeredModes(adapter.desktop, system->probe_.backBufferFormats);
         if (system->adapters_.empty()) {
@@ -180,7 +154,7 @@ std::shared_ptr<GlSystem> GlSystem::open(std::string& failure) noexcept {
     }
 }
 
-GlSystem::~GlSystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+GlSystem::~GlSystem() { closeHost(); }
 
 const GlAdapter* GlSystem::adapter(UINT ordinal) const noexcept {
     return ordinal < adapters_.size() ? &adapters_[ordinal] : nullptr;

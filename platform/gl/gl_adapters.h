@@ -1,4 +1,4 @@
-// Adapters and display modes: one adapter per SDL display, shared by the interface objects and
+// Adapters and display modes: one adapter per display, shared by the interface objects and
 // the devices made from them.
 #pragma once
 
@@ -20,7 +20,7 @@ struct GlAdapter {
     std::vector<D3DDISPLAYMODE> modes;  // sorted by width, height, format, refresh rate
 };
 
-// What SDL says of one display that reports a desktop mode.
+// What the window system says of one display that reports a desktop mode.
 struct GlDisplay {
     int display = 0;
     std::string name;  // may be empty

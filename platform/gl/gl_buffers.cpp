@@ -13,8 +13,8 @@ bool GlBufferStore::allocate() noexcept {
         return false;
     }
     glGenBuffers(1, &buffer_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glBufferData(GL_ARRAY_BUFFER, length_, bytes_.data(),
+    glBindBuffer(target_, buffer_);
+    glBufferData(target_, length_, bytes_.data(),
                  (usage_ & D3DUSAGE_DYNAMIC) ? GL_STREAM_DRAW : GL_STATIC_DRAW);
     return glGetError() != GL_OUT_OF_MEMORY;
 }
@@ -48,12 +48,12 @@ HRESULT GlBufferStore::unlock(GlDevice& device) noexcept {
     if (locks_ == 0) return D3DERR_INVALIDCALL;
     if (--locks_ > 0 || !write_) return D3D_OK;
     if (!device.makeCurrent()) return D3D_OK;  // the copy is kept; there is nothing to draw on
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBindBuffer(target_, buffer_);
     if (discard_) {
         // A fresh store, so the GPU may still read the old one (D3DLOCK_DISCARD's promise).
-        glBufferData(GL_ARRAY_BUFFER, length_, bytes_.data(), GL_STREAM_DRAW);
+        glBufferData(target_, length_, bytes_.data(), GL_STREAM_DRAW);
     } else if (dirtyEnd_ > dirtyBegin_) {
-        glBufferSubData(GL_ARRAY_BUFFER, dirtyBegin_, dirtyEnd_ - dirtyBegin_,
+        glBufferSubData(target_, dirtyBegin_, dirtyEnd_ - dirtyBegin_,
                         bytes_.data() + dirtyBegin_);
     }
     return D3D_OK;

@@ -11,7 +11,10 @@ namespace platform_gl {
 // The memory and lock rules that vertex and index buffers share.
 class GlBufferStore {
 public:
-    GlBufferStore(UINT length, DWORD usage) noexcept : length_(length), usage_(usage) {}
+    // Index data lives in GL_ELEMENT_ARRAY_BUFFER stores from the start: WebGL never lets a
+    // buffer bound as one kind be bound as the other.
+    GlBufferStore(GLenum target, UINT length, DWORD usage) noexcept
+        : target_(target), length_(length), usage_(usage) {}
     bool allocate() noexcept;  // the copy and the GL buffer; false when out of memory
     void destroy() noexcept;
     HRESULT lock(UINT offset, UINT size, BYTE** data, DWORD flags) noexcept;
@@ -22,6 +25,7 @@ public:
     const BYTE* data() const noexcept { return bytes_.data(); }
 
 private:
+    const GLenum target_;
     const UINT length_;
     const DWORD usage_;
     std::vector<BYTE> bytes_;
@@ -35,7 +39,7 @@ private:
 class GlVertexBuffer final : public GlResource<IDirect3DVertexBuffer8> {
 public:
     GlVertexBuffer(GlDevice* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool) noexcept
-        : GlResource(device, D3DRTYPE_VERTEXBUFFER, pool), store_(length, usage), fvf_(fvf) {}
+        : GlResource(device, D3DRTYPE_VERTEXBUFFER, pool), store_(GL_ARRAY_BUFFER, length, usage), fvf_(fvf) {}
     bool allocate() noexcept { return store_.allocate(); }
 
     HRESULT STDMETHODCALLTYPE Lock(UINT OffsetToLock, UINT SizeToLock, BYTE** ppbData,
@@ -54,7 +58,7 @@ private:
 class GlIndexBuffer final : public GlResource<IDirect3DIndexBuffer8> {
 public:
     GlIndexBuffer(GlDevice* device, UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool) noexcept
-        : GlResource(device, D3DRTYPE_INDEXBUFFER, pool), store_(length, usage), format_(format) {}
+        : GlResource(device, D3DRTYPE_INDEXBUFFER, pool), store_(GL_ELEMENT_ARRAY_BUFFER, length, usage), format_(format) {}
     bool allocate() noexcept { return store_.allocate(); }
 
     HRESULT STDMETHODCALLTYPE Lock(UINT OffsetToLock, UINT SizeToLock, BYTE** ppbData,

@@ -6,10 +6,8 @@
 #include "platform/gl/gl_caps.h"
 #include "platform/gl/gl_dialect.h"
 #include "platform/gl/gl_direct3d.h"
+#include "platform/gl/gl_host.h"
 #include "platform/gl/gl_unsupported.h"
-#include "platform/sdl/sdl_window_link.h"
-
-#include <SDL.h>
 
 #include <cstdio>
 #include <new>
@@ -21,7 +19,7 @@ HRESULT GlDevice::create(std::shared_ptr<GlSystem> system, UINT adapter, HWND fo
                          DWORD behaviour, D3DPRESENT_PARAMETERS* parameters,
                          IDirect3DDevice8** device) noexcept {
     HWND windowHandle = parameters->hDeviceWindow ? parameters->hDeviceWindow : focusWindow;
-    SDL_Window* window = windowHandle ? sdlWindowFromHwnd(windowHandle) : nullptr;
+    HostWindow* window = windowHandle ? hostWindowOf(windowHandle) : nullptr;
     if (!window) return D3DERR_INVALIDCALL;
     GlDevice* made = new (std::nothrow) GlDevice(std::move(system), adapter, focusWindow, behaviour, window);
     if (!made) return E_OUTOFMEMORY;
@@ -34,19 +32,19 @@ HRESULT GlDevice::create(std::shared_ptr<GlSystem> system, UINT adapter, HWND fo
 }
 
 GlDevice::GlDevice(std::shared_ptr<GlSystem> system, UINT adapter, HWND focusWindow, DWORD behaviour,
-                   SDL_Window* window) noexcept
+                   HostWindow* window) noexcept
     : system_(std::move(system)), adapter_(adapter), focusWindow_(focusWindow), behaviour_(behaviour),
-      window_(window), windowId_(SDL_GetWindowID(window)) {
+      window_(window), windowId_(hostWindowId(window)) {
     caps_ = capsFor(system_->probe(), adapter_);
 }
 
 GlDevice::~GlDevice() {
-    if (watching_) SDL_DelEventWatch(&GlDevice::watchWindow, this);
-    if (watchingActivation_) removeDeactivationWatch(&GlDevice::programDeactivated, this);
+    if (watching_) unwatchHiding(&GlDevice::windowHidden, this);
+    if (watchingActivation_) unwatchDeactivation(&GlDevice::programDeactivated, this);
     if (!context_) return;
     if (!windowExists()) {
         // The window went first: the context's objects go with the context.
-        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+        deleteHostContext(context_);
         return;
     }
     makeCurrent();
@@ -56,8 +54,8 @@ GlDevice::~GlDevice() {
     glDeleteBuffers(1, &userVertices_);
     glDeleteBuffers(1, &userIndices_);
     glDeleteVertexArrays(1, &vertexArray_);
-    SDL_GL_MakeCurrent(window_, nullptr);
-    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    makeHostCurrent(window_, nullptr);
+    deleteHostContext(context_);
 }
 
 D3DPRESENT_PARAMETERS GlDevice::completed(const D3DPRESENT_PARAMETERS& in) const noexcept {
@@ -66,7 +64,7 @@ D3DPRESENT_PARAMETERS GlDevice::completed(const D3DPRESENT_PARAMETERS& in) const
     if (!p.hDeviceWindow) p.hDeviceWindow = focusWindow_;
     if (p.Windowed && (p.BackBufferWidth == 0 || p.BackBufferHeight == 0)) {
         int width = 0, height = 0;
-        SDL_GL_GetDrawableSize(window_, &width, &height);
+        drawableSize(window_, width, height);
         if (p.BackBufferWidth == 0) p.BackBufferWidth = UINT(width);
         if (p.BackBufferHeight == 0) p.BackBufferHeight = UINT(height);
     }
@@ -103,21 +101,11 @@ void GlDevice::reportModeNotOffered(const D3DPRESENT_PARAMETERS& p) const noexce
 }
 
 void GlDevice::placeWindow() noexcept {
-    if (!parameters_.Windowed) {
-        // Full screen on the adapter's display at the desktop's own mode: the picture is scaled.
-        SDL_Rect bounds;
-        if (SDL_GetDisplayBounds(system_->adapter(adapter_)->display, &bounds) == 0) {
-            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
-            SDL_SetWindowSize(window_, bounds.w, bounds.h);
-        }
-        // SDL asks the window manager for the switch, then waits 100 ms for an answer that
-        // never comes where none runs: there the move and the resize above are the switch.
-        if (windowManagerRunning(window_))
-            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    }
+    // Full screen on the adapter's display.
+    if (!parameters_.Windowed) placeFullScreen(window_, system_->adapter(adapter_)->display);
     // Full-screen DEFAULT waits for the retrace like ONE. A driver that cannot (Xvfb) refuses.
     UINT interval = parameters_.FullScreen_PresentationInterval;
-    SDL_GL_SetSwapInterval(interval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
+    setSwapInterval(interval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
 }
 
 HRESULT GlDevice::initialise(const D3DPRESENT_PARAMETERS& requested) noexcept {
@@ -138,20 +126,18 @@ HRESULT GlDevice::initialise(const D3DPRESENT_PARAMETERS& requested) noexcept {
     // Direct3D's flat shading takes the first vertex's colour.
     if (!onEs()) glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
     glFrontFace(GL_CCW);
-    floatW_ = !onEs() && (epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control"));
+    floatW_ = !onEs() && (glVersion() >= 45 || hasGlExtension("GL_ARB_clip_control"));
     forgetTextureBinding();
     if (HRESULT hr = createBackBuffers(); hr != D3D_OK) return hr;
     placeWindow();
     resetState();
     // Events queued before the device existed are not the device's loss.
-    SDL_PumpEvents();
-    SDL_AddEventWatch(&GlDevice::watchWindow, this);
-    watching_ = true;
-    watchingActivation_ = addDeactivationWatch(&GlDevice::programDeactivated, this);
+    watching_ = watchHiding(window_, &GlDevice::windowHidden, this);
+    watchingActivation_ = watchDeactivation(&GlDevice::programDeactivated, this);
     return D3D_OK;
 }
 
-bool GlDevice::windowExists() const noexcept { return SDL_GetWindowFromID(windowId_) == window_; }
+bool GlDevice::windowExists() const noexcept { return hostWindowExists(window_, windowId_); }
 
 bool GlDevice::makeCurrent() noexcept {
     // A destroyed window has no surface to draw on; the device stays lost from then on.
@@ -159,8 +145,8 @@ bool GlDevice::makeCurrent() noexcept {
         loss_.lose();
         return false;
     }
-    if (SDL_GL_GetCurrentContext() != context_) {
-        SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    if (currentHostContext() != context_) {
+        makeHostCurrent(window_, context_);
         currentProgram_ = 0;
         forgetTextureBinding();
     }

@@ -12,11 +12,12 @@
 #include "platform/core/core_loss_rules.h"
 #include "platform/core/core_state_rules.h"
 #include "platform/gl/gl_adapters.h"
+#include "platform/gl/gl_dialect.h"
 #include "platform/gl/gl_fixed_function.h"
+#include "platform/gl/gl_api.h"
 #include "platform/gl/gl_formats.h"
 
 #include <d3d8.h>
-#include <epoxy/gl.h>
 
 #include <array>
 #include <cstddef>
@@ -24,8 +25,6 @@
 #include <map>
 #include <memory>
 
-struct SDL_Window;
-union SDL_Event;
 
 namespace platform_gl {
 
@@ -205,7 +204,7 @@ public:
 
 private:
     GlDevice(std::shared_ptr<GlSystem> system, UINT adapter, HWND focusWindow, DWORD behaviour,
-             SDL_Window* window) noexcept;
+             HostWindow* window) noexcept;
     ~GlDevice();
 
     // gl_device.cpp
@@ -236,7 +235,7 @@ private:
     void presentInto(GLuint framebuffer, int width, int height) noexcept;
     bool windowUsable() const noexcept;
     bool windowExists() const noexcept;
-    static int watchWindow(void* device, SDL_Event* event);
+    static void windowHidden(void* device) noexcept;
     static void programDeactivated(void* device) noexcept;
     // Rows into `bits` top first; `topFirst` when the framebuffer holds them that way already.
     void readFrame(GLuint framebuffer, int width, int height, bool topFirst, BYTE* bits, INT pitch) noexcept;
@@ -250,7 +249,7 @@ private:
     const UINT adapter_;
     const HWND focusWindow_;
     const DWORD behaviour_;
-    SDL_Window* const window_;
+    HostWindow* const window_;
     const std::uint32_t windowId_;  // to tell whether window_ still exists
     void* context_ = nullptr;
     ULONG refs_ = 1;

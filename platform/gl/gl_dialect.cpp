@@ -1,8 +1,8 @@
 // The context choice and the OpenGL ES 3.0 differences: shader dialect, uploads, readback, depth calls.
 #include "platform/gl/gl_dialect.h"
 
-#include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/gl/gl_api.h"
+#include "platform/gl/gl_host.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -30,27 +30,6 @@ const GlTextureFormat kEsTextureFormats[] = {
 bool esRequested() noexcept {
     const char* value = std::getenv("ZANDOR_GL");
     return value && std::strcmp(value, "es") == 0;
-}
-
-void* tryContext(SDL_Window* window, GlApi api, std::string& failure) noexcept {
-    // Only the context attributes: the pixel format belongs to the window, chosen when the
-    // desktop layer created it.
-    const bool es = api == GlApi::Es30;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
-    const char* name = es ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
-    SDL_GLContext context = SDL_GL_CreateContext(window);
-    if (!context) {
-        failure = std::string("no ") + name + " context: " + SDL_GetError();
-        return nullptr;
-    }
-    if (epoxy_is_desktop_gl() == es || epoxy_gl_version() < (es ? 30 : 33)) {
-        failure = std::string("the context is older than ") + name;
-        SDL_GL_DeleteContext(context);
-        return nullptr;
-    }
-    return context;
 }
 
 std::uint16_t esTexel16(D3DFORMAT format, std::uint16_t v) noexcept {
@@ -86,13 +65,13 @@ GlApi glApi() noexcept {
     return gApi;
 }
 
-void* createDeviceContext(SDL_Window* window, std::string& failure) noexcept {
-    if (gChosen) return tryContext(window, gApi, failure);
+void* createDeviceContext(HostWindow* window, std::string& failure) noexcept {
+    if (gChosen) return createHostContext(window, gApi, failure);
     std::string coreFailure;
     void* context = nullptr;
-    if (!esRequested() && (context = tryContext(window, GlApi::Core33, coreFailure))) {
+    if (!esRequested() && (context = createHostContext(window, GlApi::Core33, coreFailure))) {
         gApi = GlApi::Core33;
-    } else if ((context = tryContext(window, GlApi::Es30, failure))) {
+    } else if ((context = createHostContext(window, GlApi::Es30, failure))) {
         gApi = GlApi::Es30;
     } else {
         if (!coreFailure.empty()) failure = coreFailure + "; " + failure;

@@ -7,9 +7,9 @@
 
 #include <string>
 
-struct SDL_Window;
-
 namespace platform_gl {
+
+struct HostWindow;
 
 enum class GlApi : unsigned char { Core33, Es30 };
 
@@ -20,7 +20,7 @@ inline bool onEs() noexcept { return glApi() == GlApi::Es30; }
 
 // Makes a context of the chosen API current on `window` (attributes set here), or null with
 // the reason in `failure`.
-void* createDeviceContext(SDL_Window* window, std::string& failure) noexcept;
+void* createDeviceContext(HostWindow* window, std::string& failure) noexcept;
 
 // "#version" and, on ES, the default precisions.
 const char* shaderPrologue() noexcept;

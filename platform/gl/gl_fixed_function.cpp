@@ -7,6 +7,7 @@
 #include "platform/gl/gl_textures.h"
 
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -480,7 +481,8 @@ GLuint link(const GlShaderKey& key) {
         program = glCreateProgram();
         glAttachShader(program, vertex);
         glAttachShader(program, fragment);
-        glBindFragDataLocation(program, 0, "fragColour");
+        // ES has no glBindFragDataLocation: its one output takes location 0 by itself.
+        if (!onEs()) glBindFragDataLocation(program, 0, "fragColour");
         glLinkProgram(program);
         GLint ok = GL_FALSE;
         glGetProgramiv(program, GL_LINK_STATUS, &ok);
@@ -501,9 +503,9 @@ GLuint link(const GlShaderKey& key) {
 
 std::size_t GlShaderCache::Hash::operator()(const GlShaderKey& key) const noexcept {
     const auto* bytes = reinterpret_cast<const unsigned char*>(&key);
-    std::size_t hash = 1469598103934665603ull;
+    std::uint64_t hash = 1469598103934665603ull;  // 64-bit FNV-1a, cut to size_t where that is 32 bits
     for (std::size_t i = 0; i < sizeof key; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
-    return hash;
+    return static_cast<std::size_t>(hash);
 }
 
 bool GlShaderCache::Equal::operator()(const GlShaderKey& a, const GlShaderKey& b) const noexcept {

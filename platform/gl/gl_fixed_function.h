@@ -5,7 +5,7 @@
 #include "platform/gl/gl_caps.h"
 #include "platform/gl/gl_formats.h"
 
-#include <epoxy/gl.h>
+#include "platform/gl/gl_api.h"
 
 #include <array>
 #include <cstdint>

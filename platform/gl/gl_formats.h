@@ -4,7 +4,7 @@
 #include "platform/core/core_frame_rules.h"
 
 #include <d3d8.h>
-#include <epoxy/gl.h>
+#include "platform/gl/gl_api.h"
 
 #include <array>
 

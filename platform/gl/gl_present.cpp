@@ -2,10 +2,10 @@
 // bars), device loss and Reset, and reading the front buffer back.
 #include "platform/gl/gl_device.h"
 #include "platform/gl/gl_dialect.h"
+#include "platform/gl/gl_host.h"
 #include "platform/gl/gl_surfaces.h"
 #include "platform/gl/gl_unsupported.h"
 
-#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -182,10 +182,10 @@ HRESULT GlDevice::Present(const RECT* pSourceRect, const RECT* pDestRect, HWND h
         return unsupported("IDirect3DDevice8::Present of a part or to another window", D3DERR_INVALIDCALL);
     if (FAILED(loss_.present()) || !makeCurrent()) return D3DERR_DEVICELOST;
     int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(window_, &width, &height);
+    drawableSize(window_, width, height);
     if (width > 0 && height > 0) {
         presentInto(0, width, height);
-        SDL_GL_SwapWindow(window_);
+        swapBuffers(window_);
     }
     // The presented frame becomes the front buffer; the other target is drawn next (FLIP).
     targets_.back = 1 - targets_.back;
@@ -197,8 +197,7 @@ HRESULT GlDevice::Present(const RECT* pSourceRect, const RECT* pDestRect, HWND h
 // no window manager would tell SDL), its window with the keyboard and not minimised.
 bool GlDevice::windowUsable() const noexcept {
     if (!windowExists() || GetForegroundWindow() == nullptr) return false;
-    Uint32 flags = SDL_GetWindowFlags(window_);
-    return (flags & SDL_WINDOW_INPUT_FOCUS) && !(flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
+    return windowShowing(window_);
 }
 
 // Another window of the program taking the focus (a message box) leaves the device as it is.
@@ -207,24 +206,15 @@ void GlDevice::programDeactivated(void* device) noexcept {
     if (!self->parameters_.Windowed) self->loss_.lose();
 }
 
-int GlDevice::watchWindow(void* device, SDL_Event* event) {
+void GlDevice::windowHidden(void* device) noexcept {
     auto* self = static_cast<GlDevice*>(device);
-    if (event->type != SDL_WINDOWEVENT || event->window.windowID != self->windowId_)
-        return 0;
-    switch (event->window.event) {
-    case SDL_WINDOWEVENT_MINIMIZED:
-    case SDL_WINDOWEVENT_HIDDEN:
-        if (!self->parameters_.Windowed) self->loss_.lose();
-        break;
-    default: break;
-    }
-    return 0;
+    if (!self->parameters_.Windowed) self->loss_.lose();
 }
 
 HRESULT GlDevice::TestCooperativeLevel() noexcept {
     const HRESULT level = loss_.cooperativeLevel(loss_.lost() && windowUsable());
     // A minimised game asks every pass: do not let it spin a core.
-    if (level == D3DERR_DEVICELOST) SDL_Delay(10);
+    if (level == D3DERR_DEVICELOST) restWhileLost();
     return level;
 }
 
@@ -289,12 +279,12 @@ void GlDevice::readScreen(GlSurface& surface, int windowWidth, int windowHeight)
     for (int y = 0; y < height; ++y)
         std::fill_n(reinterpret_cast<std::uint32_t*>(surface.bits() + std::size_t(y) * pitch), width, 0xFF000000u);
     if (windowWidth <= 0 || windowHeight <= 0) return;
-    SDL_Rect bounds{};
-    SDL_GetDisplayBounds(system_->adapter(adapter_)->display, &bounds);
+    int displayX = 0, displayY = 0, displayWidth = 0, displayHeight = 0;
+    displayBounds(system_->adapter(adapter_)->display, displayX, displayY, displayWidth, displayHeight);
     int left = 0, top = 0;
-    SDL_GetWindowPosition(window_, &left, &top);
-    left -= bounds.x;
-    top -= bounds.y;
+    windowPosition(window_, left, top);
+    left -= displayX;
+    top -= displayY;
     try {
         std::vector<BYTE> view(std::size_t(windowWidth) * windowHeight * 4);
         readWindowView(windowWidth, windowHeight, view.data(), windowWidth * 4);
@@ -315,7 +305,7 @@ HRESULT GlDevice::GetFrontBuffer(IDirect3DSurface8* pDestSurface) noexcept {
     int width = int(surface->width()), height = int(surface->height());
     if (!makeCurrent()) return D3DERR_INVALIDCALL;
     int windowWidth = 0, windowHeight = 0;
-    SDL_GL_GetDrawableSize(window_, &windowWidth, &windowHeight);
+    drawableSize(window_, windowWidth, windowHeight);
     const D3DDISPLAYMODE& screen = system_->adapter(adapter_)->desktop;
     if (parameters_.Windowed && UINT(width) == screen.Width && UINT(height) == screen.Height) {
         readScreen(*surface, windowWidth, windowHeight);

@@ -3,9 +3,7 @@
 
 #include "platform/gl/gl_dialect.h"
 #include "platform/gl/gl_formats.h"
-
-#include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/gl/gl_host.h"
 
 namespace platform_gl {
 
@@ -36,15 +34,15 @@ void readProbe(GlProbe& probe) {
     probe.version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &probe.maxTextureSize);
     glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &probe.maxTextureUnits);
-    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-        epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
+    if (hasGlExtension("GL_EXT_texture_filter_anisotropic") ||
+        hasGlExtension("GL_ARB_texture_filter_anisotropic")) {
         GLfloat most = 1.0f;
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
         probe.maxAnisotropy = most;
     }
     if (onEs()) {
-        probe.borderClamp = epoxy_has_gl_extension("GL_EXT_texture_border_clamp") ||
-                            epoxy_has_gl_extension("GL_OES_texture_border_clamp");
+        probe.borderClamp = hasGlExtension("GL_EXT_texture_border_clamp") ||
+                            hasGlExtension("GL_OES_texture_border_clamp");
         probe.lodBias = false;
     }
     if (canRenderTo(backBufferInternalFormat(D3DFMT_X8R8G8B8))) probe.backBufferFormats.push_back(D3DFMT_X8R8G8B8);
@@ -59,14 +57,8 @@ void readProbe(GlProbe& probe) {
 }  // namespace
 
 bool probeGl(GlProbe& probe, std::string& failure) noexcept {
-    SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
-    SDL_GLContext previousContext = SDL_GL_GetCurrentContext();
-    SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 16,
-                                          16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!window) {
-        failure = std::string("no OpenGL window: ") + SDL_GetError();
-        return false;
-    }
+    HostWindow* window = createProbeWindow(failure);
+    if (!window) return false;
     bool ok = false;
     if (void* context = createDeviceContext(window, failure)) {
         try {
@@ -75,10 +67,9 @@ bool probeGl(GlProbe& probe, std::string& failure) noexcept {
         } catch (...) {
             failure = "out of memory while probing OpenGL";
         }
-        SDL_GL_DeleteContext(context);
+        deleteHostContext(context);
     }
-    SDL_DestroyWindow(window);
-    if (previousContext) SDL_GL_MakeCurrent(previousWindow, previousContext);
+    destroyProbeWindow(window);
     return ok;
 }
 

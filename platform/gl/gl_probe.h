@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-struct SDL_Window;
-
 namespace platform_gl {
 
 struct GlProbe {

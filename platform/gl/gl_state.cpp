@@ -7,12 +7,19 @@
 #include "platform/gl/gl_unsupported.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace platform_gl {
 
 namespace {
+
+// The state's bits as the float they hold (memcpy: the web toolchain has no bit_cast yet).
+float lodBias(DWORD bits) {
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
 
 // Render states whose non-default values this device does not draw; the name for the log.
 const char* unsupportedRenderState(D3DRENDERSTATETYPE state, DWORD value) {
@@ -406,7 +413,7 @@ void GlDevice::applySamplers() noexcept {
             glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, colour);
         }
         if (caps_.RasterCaps & D3DPRASTERCAPS_MIPMAPLODBIAS)
-            glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, std::bit_cast<float>(ss[D3DTSS_MIPMAPLODBIAS]));
+            glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, lodBias(ss[D3DTSS_MIPMAPLODBIAS]));
         glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, float(ss[D3DTSS_MAXMIPLEVEL]));
         if (caps_.MaxAnisotropy > 1) {
             // GL's anisotropy reaches magnified texels too; Direct3D's magnifies as LINEAR.
