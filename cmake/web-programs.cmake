@@ -2,3 +2,32 @@
 # its trace can be compared with the native one byte for byte.
 target_link_options(zandor-replay PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
   -sWASM_ASYNC_COMPILATION=0)
+
+# The game in the page (build-web/wasm/page): WebAssembly and its JavaScript, the models and
+# textures packed beside them, our own index.html. The game's loop never returns: Asyncify
+# lets the desktop layer go back to the browser after each drawn frame and come back.
+set(ZANDOR_DATA_DIR "" CACHE PATH "Run directory of a native build whose models/ and textures/ the page packs")
+if(NOT EXISTS ${ZANDOR_DATA_DIR}/models OR NOT EXISTS ${ZANDOR_DATA_DIR}/textures)
+  message(FATAL_ERROR "ZANDOR_DATA_DIR (${ZANDOR_DATA_DIR}) holds no models/ and textures/: tools/web-build.sh makes them")
+endif()
+set(ZANDOR_PAGE_DIR ${CMAKE_BINARY_DIR}/page)
+set(page_sources ${PROJECT_SOURCE_DIR}/platform/web/page)
+add_executable(zandor ${PROJECT_SOURCE_DIR}/game/main.cpp)
+target_link_libraries(zandor PRIVATE zandor_game platform_d3dx platform_gl platform_web_main)
+target_link_options(zandor PRIVATE
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
+  "SHELL:--preload-file ${ZANDOR_DATA_DIR}/models@/models"
+  "SHELL:--preload-file ${ZANDOR_DATA_DIR}/textures@/textures"
+  "SHELL:--preload-file ${page_sources}/d3d.ini@/d3d.ini")
+# A changed model or texture packs again.
+file(GLOB packed_files CONFIGURE_DEPENDS ${ZANDOR_DATA_DIR}/models/* ${ZANDOR_DATA_DIR}/textures/*)
+list(APPEND packed_files ${page_sources}/d3d.ini)
+set_target_properties(zandor PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZANDOR_PAGE_DIR}
+  LINK_DEPENDS "${packed_files}")
+add_custom_command(OUTPUT ${ZANDOR_PAGE_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${page_sources}/index.html ${ZANDOR_PAGE_DIR}/index.html
+  DEPENDS ${page_sources}/index.html
+  VERBATIM)
+add_custom_target(web_page ALL DEPENDS ${ZANDOR_PAGE_DIR}/index.html)
