@@ -228,6 +228,7 @@ private:
     void updateUniforms() noexcept;
     float twinClearDepth(float z) const noexcept;
     HRESULT checkDraw(D3DPRIMITIVETYPE type, UINT primitives) const noexcept;
+    void drawIssued() noexcept;
 
     // gl_present.cpp
     HRESULT createBackBuffers() noexcept;
@@ -284,6 +285,7 @@ private:
     std::uint64_t uniformsVersion_ = 0;
     GlUniforms uniforms_{};
     GLuint currentProgram_ = 0;
+    int drawsSinceFlush_ = 0;
     std::array<GLuint, kTextureStages> boundTextures_{};
 };
 

@@ -6,6 +6,8 @@
 #include "platform/gl/gl_textures.h"
 #include "platform/gl/gl_unsupported.h"
 
+#include <sched.h>
+
 #include <cmath>
 #include <cstring>
 
@@ -14,6 +16,21 @@ namespace platform_gl {
 namespace {
 
 using Vec4 = std::array<float, 4>;
+
+// Draws handed over at a time where the process runs on a few processors; elsewhere only the
+// Present hands them over (see drawIssued).
+constexpr int kDrawsPerFlush = 16;
+constexpr int kFewProcessors = 4;
+
+int drawsPerFlush() {
+    static const int draws = [] {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        if (sched_getaffinity(0, sizeof set, &set) != 0) return 0;
+        return CPU_COUNT(&set) <= kFewProcessors ? kDrawsPerFlush : 0;
+    }();
+    return draws;
+}
 
 // The inverse transpose of the upper 3x3, which carries normals (row vectors) to camera space.
 D3DMATRIX normalMatrix(const D3DMATRIX& m) {
@@ -180,6 +197,19 @@ void GlDevice::bindVertices(GLuint buffer, UINT offset, const GlVertexLayout& la
                  GL_FLOAT, GL_FALSE);
 }
 
+// A software rasteriser (Mesa's llvmpipe) starts on the draws of a frame only once they are
+// flushed. On two processors, handed over sixteen draws at a time, its threads raster the
+// first ones while this thread still transforms and bins the next, instead of all waiting for
+// one another at the Present. With many processors its threads are many too, each batch wakes
+// them all, and that costs more than the overlap gives. A GPU driver only gets its commands
+// a little sooner.
+void GlDevice::drawIssued() noexcept {
+    const int batch = drawsPerFlush();
+    if (batch == 0 || ++drawsSinceFlush_ < batch) return;
+    glFlush();
+    drawsSinceFlush_ = 0;
+}
+
 HRESULT GlDevice::checkDraw(D3DPRIMITIVETYPE type, UINT primitives) const noexcept {
     return platform_core::checkDraw(scene_, type, primitives);
 }
@@ -239,6 +269,7 @@ HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex
     if (HRESULT hr = prepareDraw(layout); hr != D3D_OK) return hr;
     bindVertices(state_.stream->store().buffer(), 0, layout, state_.stride);
     glDrawArrays(glPrimitive(PrimitiveType), GLint(StartVertex), GLsizei(count));
+    drawIssued();
     return D3D_OK;
 }
 
@@ -260,6 +291,7 @@ HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT minI
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, state_.indices->store().buffer());
     glDrawElements(glPrimitive(PrimitiveType), GLsizei(count), size == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                    reinterpret_cast<const void*>(std::uintptr_t(startIndex) * size));
+    drawIssued();
     return D3D_OK;
 }
 
@@ -280,6 +312,7 @@ HRESULT GlDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT Primitive
                  GL_STREAM_DRAW);
     bindVertices(userVertices_, 0, layout, VertexStreamZeroStride);
     glDrawArrays(glPrimitive(PrimitiveType), 0, GLsizei(count));
+    drawIssued();
     return D3D_OK;
 }
 
@@ -311,6 +344,7 @@ HRESULT GlDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT Mi
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(count) * size, pIndexData, GL_STREAM_DRAW);
     glDrawElements(glPrimitive(PrimitiveType), GLsizei(count), size == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                    nullptr);
+    drawIssued();
     return D3D_OK;
 }
 

@@ -187,6 +187,7 @@ HRESULT GlDevice::Present(const RECT* pSourceRect, const RECT* pDestRect, HWND h
         presentInto(0, width, height);
         swapBuffers(window_);
     }
+    drawsSinceFlush_ = 0;  // the swap flushed them
     // The presented frame becomes the front buffer; the other target is drawn next (FLIP).
     targets_.back = 1 - targets_.back;
     glBindFramebuffer(GL_FRAMEBUFFER, targets_.framebuffer[targets_.back]);
