@@ -12,9 +12,8 @@
 #include "game/shell/controls.h"
 #include "game/shell/frame_timing.h"
 #include "game/shell/input_devices.h"
-#include "game/world/ball.h"
+#include "game/state/game_state.h"
 #include "game/world/bat.h"
-#include "game/world/brick_wall.h"
 
 namespace {
 

@@ -3,13 +3,7 @@
 
 #include <windows.h>
 
-#include "game/shell/app.h"
-
-IDirect3D8* direct3D = nullptr;
-IDirect3DDevice8* device = nullptr;
-D3DLIGHT8 light{};
-D3DTEXTUREFILTERTYPE filter = D3DTEXF_NONE;
-bool deviceLost = false;
+#include "game/state/game_state.h"
 
 namespace {
 
@@ -162,12 +156,4 @@ DWORD staticBufferUsage() {
 
 D3DPOOL staticBufferPool() {
     return settings.hardwareVertexProcessing ? D3DPOOL_MANAGED : D3DPOOL_SYSTEMMEM;
-}
-
-void resetDeviceForLoad() {
-    direct3D = nullptr;
-    device = nullptr;
-    light = {};
-    filter = D3DTEXF_NONE;
-    deviceLost = false;
 }

@@ -3,11 +3,7 @@
 
 #include <d3d8.h>
 
-extern IDirect3D8* direct3D;
-extern IDirect3DDevice8* device;
-extern D3DLIGHT8 light;
-extern D3DTEXTUREFILTERTYPE filter;
-extern bool deviceLost;
+#include "game/state/game_state.h"
 
 D3DPRESENT_PARAMETERS buildPresentParameters();
 const char* createDevice();
@@ -23,5 +19,3 @@ void releaseDevice();
 // Vertex buffer usage and pool by the hardwareVertexProcessing setting, for static buffers.
 DWORD staticBufferUsage();
 D3DPOOL staticBufferPool();
-
-void resetDeviceForLoad();

@@ -1,22 +1,11 @@
-// Matrices in the Direct3D memory layout, vectors and the sine and cosine tables.
+// The matrix and vector operations in the Direct3D memory layout, and the sine and cosine tables.
 #pragma once
 
 #include <d3d8.h>
 
 #include <array>
 
-// 16 floats, row-major, row vectors on the left: the layout of D3DMATRIX.
-struct Matrix {
-    std::array<float, 16> m{};
-    float& operator[](int i) { return m[i]; }
-    float operator[](int i) const { return m[i]; }
-};
-
-struct Vector3 {
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-};
+#include "game/state/game_state.h"  // Matrix, Vector3
 
 inline constexpr int kAngleSteps = 18000;  // one unit is 0.02 degree
 

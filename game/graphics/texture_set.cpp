@@ -3,10 +3,9 @@
 
 #include <d3dx8.h>
 
-#include "game/graphics/device.h"
-#include "game/shell/app.h"
+#include <array>
 
-TextureSet textures;
+#include "game/state/game_state.h"
 
 namespace {
 
@@ -131,5 +130,3 @@ void releaseTextures() {
         *slots[i] = nullptr;
     }
 }
-
-void resetTextureSetForLoad() { textures = TextureSet{}; }

@@ -3,14 +3,9 @@
 
 #include <iterator>
 
-#include "game/graphics/device.h"
-#include "game/graphics/texture_set.h"
+#include "game/graphics/math.h"
 #include "game/graphics/vertex_buffer.h"
-#include "game/shell/app.h"
-#include "game/shell/controls.h"
-
-Arena arena;
-PoolFloor poolFloor;
+#include "game/state/game_state.h"
 
 namespace {
 
@@ -156,8 +151,3 @@ void releasePoolFloorBuffer() {
 }
 
 void freePoolFloorVertices() { std::vector<SceneVertex>().swap(poolFloor.vertices); }
-
-void resetArenaForLoad() {
-    arena = Arena{};
-    poolFloor = PoolFloor{};
-}

@@ -4,16 +4,9 @@
 #include <algorithm>
 #include <cassert>
 
-#include "game/graphics/device.h"
-#include "game/graphics/texture_set.h"
+#include "game/graphics/math.h"
 #include "game/graphics/vertex_buffer.h"
-#include "game/shell/app.h"
-#include "game/shell/cameras.h"
-#include "game/shell/controls.h"
-#include "game/shell/frame_timing.h"
-
-Hud hud;
-LogoOverlay logoOverlay;
+#include "game/state/game_state.h"
 
 namespace {
 
@@ -163,9 +156,4 @@ void releaseOverlayBuffers() {
 void freeOverlayVertices() {
     std::vector<ScreenVertex>().swap(logoOverlay.vertices);
     std::vector<ScreenVertex>().swap(hud.vertices);
-}
-
-void resetHudForLoad() {
-    hud = Hud{};
-    logoOverlay = LogoOverlay{};
 }

@@ -4,11 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "game/graphics/device.h"
-#include "game/graphics/texture_set.h"
-#include "game/shell/app.h"
-
-WaterSurface water;
+#include "game/graphics/math.h"
+#include "game/state/game_state.h"
 
 namespace {
 
@@ -179,9 +176,4 @@ void WaterSurface::wake(float xEdge, float z0, float z1) {
 
 void WaterSurface::press(int row, int column) {
     current[cellIndex(waterRow(row), waterColumn(column))] -= 0.05f;
-}
-
-void resetWaterSurfaceForLoad() {
-    delete[] water.vertices;
-    water = WaterSurface{};
 }

@@ -12,14 +12,7 @@
 #include "game/shell/frame_step.h"
 #include "game/shell/frame_timing.h"
 #include "game/shell/input_devices.h"
-#include "game/world/ball.h"
 #include "game/world/bat.h"
-#include "game/world/brick_wall.h"
-
-HINSTANCE appInstance = nullptr;
-HWND appWindow = nullptr;
-Settings settings;
-const char* errorText = nullptr;
 
 namespace {
 
@@ -189,24 +182,4 @@ void runShutdown() {
     releaseDevice();
     releaseInputDevices();
     ShowCursor(TRUE);
-}
-
-void resetGameForLoad() {
-    appInstance = nullptr;
-    appWindow = nullptr;
-    settings = Settings{};
-    errorText = nullptr;
-    resetControlsForLoad();
-    resetDeviceForLoad();
-    resetInputDevicesForLoad();
-    resetFrameTimingForLoad();
-    resetFrameStepForLoad();
-    resetCamerasForLoad();
-    resetWaterSurfaceForLoad();
-    resetBrickWallForLoad();
-    resetBatForLoad();
-    resetBallForLoad();
-    resetTextureSetForLoad();
-    resetArenaForLoad();
-    resetHudForLoad();
 }

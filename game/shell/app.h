@@ -3,13 +3,7 @@
 
 #include <windows.h>
 
-#include "common/settings.h"
-
-extern HINSTANCE appInstance;
-extern HWND appWindow;
-extern Settings settings;  // read once at start-up, read-only afterwards
-// The first failure message of the run, a static text; never replaced once set.
-extern const char* errorText;
+#include "game/state/game_state.h"
 
 inline constexpr const char* kWindowClassName = "DXClass";
 inline constexpr const char* kWindowTitle = "Tidra Zandor";
@@ -31,7 +25,3 @@ const char* recoverLostDevice();
 // One pass of the main loop. False once the loop is over: the quit came, the window is gone,
 // or a failure was shown (errorText). `lastWParam` follows the messages retrieved.
 bool runMainLoopPass(WPARAM& lastWParam);
-
-// Puts every game variable back to its value at program load, so that a test can run the
-// program's start-up again in the same process.
-void resetGameForLoad();

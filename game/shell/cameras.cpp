@@ -1,15 +1,8 @@
 // The four camera presets, their follow and orbit moves, and the view and projection matrices.
 #include "game/shell/cameras.h"
 
-#include "game/shell/controls.h"
-#include "game/shell/frame_timing.h"
-#include "game/world/ball.h"
-#include "game/world/bat.h"
+#include "game/state/game_state.h"
 #include "game/world/table_angle.h"
-
-std::array<CameraPreset, 4> cameraPresets{};
-std::int32_t cameraIndex = 0;
-std::array<float, 3> orbitPhase{};
 
 namespace {
 
@@ -112,10 +105,4 @@ Matrix buildViewMatrix() {
     view = matrixMultiply(matrixRotationY(p.angleY), view);
     view = matrixMultiply(matrixRotationX(p.angleX), view);
     return view;
-}
-
-void resetCamerasForLoad() {
-    cameraPresets = {};
-    cameraIndex = 0;
-    orbitPhase = {};
 }

@@ -4,24 +4,15 @@
 #include <d3d8.h>
 #include <dinput.h>
 
-#include "game/graphics/device.h"
-#include "game/graphics/scene_vertex.h"
+#include "game/graphics/math.h"
 #include "game/scenery/arena.h"
 #include "game/scenery/hud.h"
-#include "game/scenery/water_surface.h"
-#include "game/shell/app.h"
 #include "game/shell/cameras.h"
 #include "game/shell/controls.h"
 #include "game/shell/frame_timing.h"
 #include "game/shell/input_devices.h"
-#include "game/world/ball.h"
-#include "game/world/bat.h"
-#include "game/world/brick_wall.h"
-
-std::uint32_t passCount = 0;
-std::uint32_t framesDrawn = 0;
-Matrix viewMatrix;
-Matrix projectionMatrix;
+#include "game/state/game_state.h"
+#include "game/world/rules.h"
 
 namespace {
 
@@ -111,11 +102,4 @@ const char* frameStep() {
     ++passCount;
     if (bricksRemaining < 1) newGame();
     return nullptr;
-}
-
-void resetFrameStepForLoad() {
-    passCount = 0;
-    framesDrawn = 0;
-    viewMatrix = Matrix{};
-    projectionMatrix = Matrix{};
 }

@@ -3,16 +3,9 @@
 
 #include <cstdint>
 
-#include "game/graphics/math.h"
-
-extern std::uint32_t passCount;
-extern std::uint32_t framesDrawn;
-extern Matrix viewMatrix;
-extern Matrix projectionMatrix;
+#include "game/state/game_state.h"
 
 inline constexpr std::uint32_t kPassesPerFrame = 30;
 
 // Returns null, or the message that ends the run.
 const char* frameStep();
-
-void resetFrameStepForLoad();

@@ -5,22 +5,12 @@
 
 #include <mmsystem.h>
 
-#include "game/shell/frame_step.h"
-
-std::uint32_t measureTime = 0;
-std::uint32_t framesAtMeasure = 0;
-std::int32_t frameRate = 50000;
-float speedScale = 1.0f;
-std::uint32_t averageFrameRate = 0;
-std::array<std::int32_t, 4> frameRateDigits{};
+#include "game/state/game_state.h"
 
 namespace {
 
 constexpr std::uint32_t kMeasureWindow = 10;  // ms; a measurement needs more than this
 constexpr std::int32_t kRunLength = 1000;
-
-std::int32_t rateSum = 0;
-std::int32_t rateSamples = 0;
 
 // Truncation toward zero. A value no int32 can hold gives INT32_MIN, as the processor's own
 // conversion does, instead of undefined behaviour.
@@ -46,12 +36,12 @@ void updateFrameTiming() {
     if (speedScale < 0.1f || speedScale > 10.0f) speedScale = 1.0f;
 
     // Two's-complement sum: a run of absurd rates wraps instead of overflowing.
-    rateSum = static_cast<std::int32_t>(static_cast<std::uint32_t>(rateSum) +
+    frameRateSum = static_cast<std::int32_t>(static_cast<std::uint32_t>(frameRateSum) +
                                         static_cast<std::uint32_t>(frameRate));
-    if (++rateSamples == kRunLength) {
-        averageFrameRate = static_cast<std::uint32_t>(truncToInt32(static_cast<float>(rateSum) * 0.001f));
-        rateSum = 0;
-        rateSamples = 0;
+    if (++frameRateSamples == kRunLength) {
+        averageFrameRate = static_cast<std::uint32_t>(truncToInt32(static_cast<float>(frameRateSum) * 0.001f));
+        frameRateSum = 0;
+        frameRateSamples = 0;
     }
 
     const std::uint32_t a = averageFrameRate;
@@ -62,15 +52,4 @@ void updateFrameTiming() {
 void startFrameClock() {
     measureTime = timeGetTime();
     updateFrameTiming();
-}
-
-void resetFrameTimingForLoad() {
-    measureTime = 0;
-    framesAtMeasure = 0;
-    frameRate = 50000;
-    speedScale = 1.0f;
-    averageFrameRate = 0;
-    frameRateDigits = {};
-    rateSum = 0;
-    rateSamples = 0;
 }

@@ -1,15 +1,9 @@
 // The DirectInput object, the keyboard and the mouse: creation, per-pass snapshots, release.
 #include "game/shell/input_devices.h"
 
-#include "game/shell/app.h"
-
-std::array<std::uint8_t, 256> keyState{};
+#include "game/state/game_state.h"
 
 namespace {
-
-IDirectInput8* directInput = nullptr;
-IDirectInputDevice8* keyboard = nullptr;
-IDirectInputDevice8* mouse = nullptr;
 
 // A focus loss unacquires a foreground device. DirectInput reports that as lost input on the
 // first read and as not acquired after it (some implementations say not acquired at once), so
@@ -34,33 +28,33 @@ const char* createInputDevices() {
                            reinterpret_cast<void**>(&directInput), nullptr) != DI_OK)
         return "Obtain DI Interface Failed.";
 
-    if (directInput->CreateDevice(GUID_SysKeyboard, &keyboard, nullptr) != DI_OK)
+    if (directInput->CreateDevice(GUID_SysKeyboard, &keyboardDevice, nullptr) != DI_OK)
         return "Create DI Keyboard Device Failed.";
-    if (keyboard->SetDataFormat(&c_dfDIKeyboard) != DI_OK)
+    if (keyboardDevice->SetDataFormat(&c_dfDIKeyboard) != DI_OK)
         return "Set Keyboard Data Format Failed.";
-    if (keyboard->SetCooperativeLevel(appWindow, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND) != DI_OK)
+    if (keyboardDevice->SetCooperativeLevel(appWindow, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND) != DI_OK)
         return "Set Keyboard Co-Operative Level Failed.";
     // Kept on purpose: the keyboard messages spell "Aquire"; see behaviour.md "Message texts".
-    if (keyboard->Acquire() != DI_OK) return "Aquire Keyboard Failed.";
+    if (keyboardDevice->Acquire() != DI_OK) return "Aquire Keyboard Failed.";
 
-    if (directInput->CreateDevice(GUID_SysMouse, &mouse, nullptr) != DI_OK)
+    if (directInput->CreateDevice(GUID_SysMouse, &mouseDevice, nullptr) != DI_OK)
         return "Create DI Mouse Device Failed.";
-    if (mouse->SetDataFormat(&c_dfDIMouse) != DI_OK) return "Set Mouse Data Format Failed.";
-    if (mouse->SetCooperativeLevel(appWindow, DISCL_EXCLUSIVE | DISCL_FOREGROUND) != DI_OK)
+    if (mouseDevice->SetDataFormat(&c_dfDIMouse) != DI_OK) return "Set Mouse Data Format Failed.";
+    if (mouseDevice->SetCooperativeLevel(appWindow, DISCL_EXCLUSIVE | DISCL_FOREGROUND) != DI_OK)
         return "Set Mouse Co-operative Level Failed.";
-    if (mouse->Acquire() != DI_OK) return "Acquire Mouse Failed.";
+    if (mouseDevice->Acquire() != DI_OK) return "Acquire Mouse Failed.";
     return nullptr;
 }
 
-void readKeyboard() { keyboard->GetDeviceState(sizeof keyState, keyState.data()); }
+void readKeyboard() { keyboardDevice->GetDeviceState(sizeof keyState, keyState.data()); }
 
 // A failed read counts as no motion and no button, so the controls never see stale bytes.
 // A mouse that lost its input with the focus is taken again once the game is back in front,
 // so that the bat follows it after Alt+Tab; only the keyboard is re-taken by the device reset.
 // Changed on purpose: the lost mouse is acquired again; see behaviour.md "The mouse after Alt+Tab".
 void readMouse(DIMOUSESTATE& state) {
-    const HRESULT result = mouse->GetDeviceState(sizeof state, &state);
-    if (inputLost(result)) mouse->Acquire();
+    const HRESULT result = mouseDevice->GetDeviceState(sizeof state, &state);
+    if (inputLost(result)) mouseDevice->Acquire();
     if (result != DI_OK) state = DIMOUSESTATE{};
 }
 
@@ -69,24 +63,17 @@ void readMouse(DIMOUSESTATE& state) {
 // Alt+Tab".
 const char* reacquireKeyboard() {
     std::array<std::uint8_t, 256> scratch{};
-    const HRESULT result = keyboard->GetDeviceState(sizeof scratch, scratch.data());
-    if (inputLost(result) && keyboard->Acquire() != DI_OK)
+    const HRESULT result = keyboardDevice->GetDeviceState(sizeof scratch, scratch.data());
+    if (inputLost(result) && keyboardDevice->Acquire() != DI_OK)
         return "Re-aquire Keyboard Failed.";
     return nullptr;
 }
 
 void releaseInputDevices() {
-    releaseDevice(keyboard);
-    releaseDevice(mouse);
+    releaseDevice(keyboardDevice);
+    releaseDevice(mouseDevice);
     if (directInput != nullptr) {
         directInput->Release();
         directInput = nullptr;
     }
-}
-
-void resetInputDevicesForLoad() {
-    keyState = {};
-    directInput = nullptr;
-    keyboard = nullptr;
-    mouse = nullptr;
 }

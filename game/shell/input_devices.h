@@ -3,11 +3,7 @@
 
 #include <dinput.h>
 
-#include <array>
-#include <cstdint>
-
-// By DirectInput scan code; a key is down while bit 7 of its byte is set.
-extern std::array<std::uint8_t, 256> keyState;
+#include "game/state/game_state.h"
 
 const char* createInputDevices();
 void readKeyboard();
@@ -16,5 +12,3 @@ const char* reacquireKeyboard();
 void releaseInputDevices();
 
 inline bool keyDown(int scanCode) { return (keyState[scanCode] & 0x80) != 0; }
-
-void resetInputDevicesForLoad();

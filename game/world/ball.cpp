@@ -1,21 +1,12 @@
 // The ball: flight, brick, bat and wall collisions, loss, and its ride on the water.
-#include "game/world/ball.h"
-
 #include <array>
 #include <cmath>
 
-#include "game/graphics/device.h"
-#include "game/graphics/texture_set.h"
+#include "game/graphics/math.h"
 #include "game/scenery/water_surface.h"
-#include "game/shell/app.h"
-#include "game/shell/controls.h"
-#include "game/shell/frame_timing.h"
-#include "game/world/bat.h"
-#include "game/world/brick_wall.h"
+#include "game/state/game_state.h"
 #include "game/world/mesh_file.h"
-
-Ball ball;
-bool carried = false;
+#include "game/world/rules.h"
 
 namespace {
 
@@ -192,9 +183,4 @@ void Ball::release() {
         mesh->Release();
         mesh = nullptr;
     }
-}
-
-void resetBallForLoad() {
-    ball = Ball{};
-    carried = false;
 }

@@ -1,21 +1,14 @@
 // The player's bat: its moves within the limits, the wake it raises and its 30-vertex box.
 #include "game/world/bat.h"
 
-#include <array>
 #include <cstring>
 #include <memory>
 
 #include "game/graphics/device.h"
-#include "game/graphics/texture_set.h"
-#include "game/scenery/water_surface.h"
-#include "game/shell/controls.h"
-#include "game/world/ball.h"
-
-Bat bat;
+#include "game/graphics/math.h"
+#include "game/state/game_state.h"
 
 namespace {
-
-using BatVertices = std::array<SceneVertex, kBatVertexCount>;
 
 // The box in bat-local coordinates, two triangles per face, counter-clockwise from outside:
 // the face toward the far wall, x = 40, the face toward the player, x = 0, the top.
@@ -33,9 +26,6 @@ constexpr BatVertices kBatTable{{
 }};
 
 constexpr UINT kBatBytes = sizeof(BatVertices);  // 960
-
-// The vertex block, built at start-up and freed at shut-down.
-std::unique_ptr<BatVertices> batVertices;
 
 }  // namespace
 
@@ -149,9 +139,4 @@ void Bat::release() {
         vertexBuffer->Release();
         vertexBuffer = nullptr;
     }
-}
-
-void resetBatForLoad() {
-    bat = Bat{};
-    batVertices.reset();
 }

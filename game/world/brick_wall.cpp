@@ -1,18 +1,11 @@
 // The wall of 90 floating bricks: layout, hits, floating and sinking, the shared mesh.
-#include "game/world/brick_wall.h"
-
 #include <array>
 
-#include "game/graphics/device.h"
-#include "game/graphics/texture_set.h"
+#include "game/graphics/math.h"
 #include "game/scenery/water_surface.h"
-#include "game/shell/app.h"
-#include "game/shell/controls.h"
-#include "game/shell/frame_timing.h"
+#include "game/state/game_state.h"
 #include "game/world/mesh_file.h"
 #include "game/world/table_angle.h"
-
-BrickWall brickWall;
 
 namespace {
 
@@ -154,5 +147,3 @@ void BrickWall::drawAll() {
 void BrickWall::release() {
     for (Brick& brick : bricks) brick.release();
 }
-
-void resetBrickWallForLoad() { brickWall = BrickWall{}; }

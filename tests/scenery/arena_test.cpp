@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/graphics/math.h"
 #include "game/graphics/texture_set.h"
 #include "game/shell/controls.h"
 #include "tests/graphics/scene_device.h"

@@ -2,6 +2,7 @@
 #include "game/shell/controls.h"
 
 #include "game/shell/input_devices.h"
+#include "game/world/rules.h"
 #include "tests/world/world_fixture.h"
 
 namespace {
@@ -75,7 +76,9 @@ TEST_F(ControlsTest, KeyBindingsActOncePerPressInTheirStates) {
     };
     for (const KeyScript& script : scripts) {
         SCOPED_TRACE(script.name);
-        resetControlsForLoad();
+        controlLatches = ControlLatches{};
+        showLogo = 1;
+        showFrameRate = 0;
         cameraIndex = 0;
         gameState = script.start;
         int pass = 0;

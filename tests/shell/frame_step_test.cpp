@@ -15,7 +15,7 @@
 #include "game/shell/controls.h"
 #include "game/shell/frame_timing.h"
 #include "game/shell/input_devices.h"
-#include "game/world/brick_wall.h"
+#include "game/state/game_state.h"
 #include "platform/fake/fake.h"
 #include "tests/shell/game_setup.h"
 #include "tests/support/test_folder.h"

@@ -13,8 +13,7 @@ class FrameTiming : public ::testing::Test {
 protected:
     void SetUp() override {
         fake::reset();
-        resetFrameTimingForLoad();
-        resetFrameStepForLoad();
+        resetGameForLoad();
     }
 
     // Start-up at `start` ms, then `frames` drawn frames over `ms` and one pass.

@@ -1,5 +1,5 @@
 // The ball: set-up, flight, the probe bounces off bricks, the bat, the walls, loss, the water.
-#include "game/world/ball.h"
+#include "game/state/game_state.h"
 
 #include "tests/world/world_fixture.h"
 
@@ -122,8 +122,9 @@ TEST_F(BallTest, ProbesInsideBricksDecideOneBounce) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        resetBrickWallForLoad();
-        resetControlsForLoad();
+        brickWall = BrickWall{};
+        bricksRemaining = kBrickCount;
+        score = 0;
         buildWall();
         for (int i = 0; i < kBrickCount; ++i) {
             if (i != 77 && i != row.second) brickWall.bricks[i].state = Sunk;

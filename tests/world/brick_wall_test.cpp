@@ -1,5 +1,5 @@
 // The brick wall: layout, the shared mesh, hits and scoring, floating, tilting and sinking.
-#include "game/world/brick_wall.h"
+#include "game/state/game_state.h"
 
 #include "tests/world/world_fixture.h"
 
@@ -47,7 +47,7 @@ TEST_F(BrickWallTest, TheMeshFileFollowsTheDetailSettingAndIsSharedByAll) {
     const Row rows[] = {{0, "models/block_low.x"}, {1, "models/block_medium.x"}, {2, "models/block_high.x"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file);
-        resetBrickWallForLoad();
+        brickWall = BrickWall{};
         settings.meshDetail = row.detail;
         fake::clearLog();
         ASSERT_EQ(brickWall.build(), nullptr);
@@ -67,7 +67,7 @@ TEST_F(BrickWallTest, AMeshThatDoesNotLoadStopsTheBuildAndLeavesNothingToRelease
     const Row rows[] = {{"missing file", 1}, {"detail beyond the three files", 3}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        resetBrickWallForLoad();
+        brickWall = BrickWall{};
         fake::setMissingFile("models/block_medium.x");
         settings.meshDetail = row.detail;
         fake::clearLog();

@@ -15,9 +15,8 @@
 #include "game/shell/cameras.h"
 #include "game/shell/controls.h"
 #include "game/shell/frame_timing.h"
-#include "game/world/ball.h"
+#include "game/state/game_state.h"
 #include "game/world/bat.h"
-#include "game/world/brick_wall.h"
 #include "platform/fake/fake.h"
 
 // Textures made by the fixture, in this order, so the log names them: block[0] to block[5]
@@ -26,12 +25,7 @@ class WorldFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         fake::reset();
-        resetControlsForLoad();
-        resetCamerasForLoad();
-        resetBallForLoad();
-        resetBatForLoad();
-        resetBrickWallForLoad();
-        resetWaterSurfaceForLoad();
+        resetGameForLoad();
         buildSineTable();
         buildCosineTable();
         settings = Settings{};

@@ -8,9 +8,8 @@
 #include "common/settings.h"
 #include "game/scenery/water_surface.h"
 #include "game/shell/app.h"
-#include "game/world/ball.h"
+#include "game/state/game_state.h"
 #include "game/world/bat.h"
-#include "game/world/brick_wall.h"
 #include "platform/fake/fake.h"
 #include "tests/support/test_folder.h"
 
