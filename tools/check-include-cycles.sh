@@ -11,7 +11,7 @@ cd "${1:-$(dirname "$0")/..}"
 # "unit included-unit" pairs: a unit is a file's path without its extension.
 edges() {
   [[ -d game ]] || return 0
-  grep -rnE --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"game/' game |
+  { grep -rnE --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"game/' game || true; } |
     sed -E 's/^([^:]+)\.(cpp|h):[0-9]+:[[:space:]]*#[[:space:]]*include[[:space:]]*"(game\/[^"]+)\.h".*/\1 \3/' |
     awk '$1 != $2'
 }

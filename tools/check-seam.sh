@@ -5,7 +5,8 @@
 #
 #   check-seam.sh [ROOT]
 set -euo pipefail
-cd "${1:-$(dirname "$0")/..}"
+tools=$(cd "$(dirname "$0")" && pwd)
+cd "${1:-$tools/..}"
 
 violations=0
 
@@ -44,6 +45,8 @@ rule "game config common" '^<[^>]*/' "" \
 rule "common" '^"(game|config)/' "" "common/ is below both programs"
 rule "config" '^"game/' "" "the config tool does not reach into the game"
 rule "game" '^"config/' "" "the game does not reach into the config tool"
+rule "game/state" '^"(game|config|common)/' '^"(common/settings|game/state/[^"]*)\.h"$' \
+  "the game's state is below the game's folders and includes none of them (but for the settings record it holds)"
 
 rule "platform/include" '^"[^"]*/|^<[^>]*/' "" \
   "platform/include holds declarations only: its own headers and the standard library"
@@ -61,8 +64,14 @@ rule "platform/gl" '^"platform/(sdl|fake|dialog)/|^[<"](imgui|backends/)' '^"pla
   "the OpenGL device reaches the desktop layer only through sdl_window_link.h"
 rule "game config common platform assets tools bench" '^"tests/' "" "nothing but the tests includes tests/"
 
+# Within game/, units and folders include each other one way only.
+if ! cycles=$(bash "$tools/check-include-cycles.sh" . 2>&1); then
+  echo "$cycles" >&2
+  violations=$((violations + 1))
+fi
+
 if ((violations > 0)); then
   echo "seam check: $violations rule(s) broken" >&2
   exit 1
 fi
-echo "seam check: every layer includes only what is below it"
+echo "seam check: every layer includes only what is below it, and game/ includes one way"

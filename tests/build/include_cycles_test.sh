@@ -12,6 +12,7 @@ failures=0
 # name | files as path:included,included;... | "pass" or the line expected on stderr
 cases='
 one way down|game/shell/app.cpp:game/world/ball,game/graphics/device;game/world/ball.h:game/graphics/device;game/graphics/device.h:|pass
+no unit including another|game/shell/app.cpp:;game/world/ball.h:|pass
 a unit including its own header|game/world/ball.cpp:game/world/ball;game/world/ball.h:|pass
 two units include each other|game/world/ball.cpp:game/world/bat;game/world/bat.cpp:game/world/ball|  game/world/ball game/world/bat 
 a cycle through a header and a source|game/shell/app.h:game/shell/controls;game/shell/controls.cpp:game/shell/app|  game/shell/app game/shell/controls 

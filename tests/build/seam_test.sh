@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # tools/check-seam.sh on small trees of one file each: every layer's forbidden include is
-# reported with its file, the includes allowed on purpose pass, and so does the source tree.
+# reported with its file, the includes allowed on purpose pass, units of game/ that include
+# each other round are reported, and the source tree passes.
 #
 #   seam_test.sh SOURCE_DIR
 set -euo pipefail
@@ -26,9 +27,13 @@ the dialog rules include the double|platform/dialog/a.cpp|#include "platform/fak
 the desktop layer includes the device internals|platform/sdl/a.cpp|#include "platform/gl/gl_state.h"|fail
 the device includes the desktop internals|platform/gl/a.cpp|#include "platform/sdl/sdl_windows.h"|fail
 the platform includes the settings|platform/dialog/a.cpp|#include "common/settings.h"|fail
+the state header includes a folder of the game|game/state/a.h|#include "game/world/bat.h"|fail
+the state header includes the config tool|game/state/a.cpp|#include "config/config_tool.h"|fail
 the replay tool includes a test header|tools/replay/a.cpp|#include "tests/shell/game_setup.h"|fail
 the game speaks the API|game/shell/a.cpp|#include <windows.h>|pass
 the game reads the settings|game/shell/a.cpp|#include "common/settings.h"|pass
+the state header holds the settings|game/state/a.h|#include "common/settings.h"|pass
+the state unit includes its header|game/state/a.cpp|#include "game/state/a.h"|pass
 the device maps a window to SDL|platform/gl/a.cpp|#include "platform/sdl/sdl_window_link.h"|pass
 the message box writes a dialog template|platform/sdl/a.cpp|#include "common/dialog_template_writer.h"|pass
 the double runs the dialog rules|platform/fake/a.cpp|#include "platform/dialog/dialog_model.h"|pass
@@ -51,6 +56,19 @@ while IFS='|' read -r name file line want; do
     failures=$((failures + 1))
   fi
 done <<<"$cases"
+
+# Each include here is allowed by the layer rules; only the cycle they make is at fault.
+tree=$work/tree
+rm -rf "$tree"
+mkdir -p "$tree/game/world" "$tree/game/shell"
+echo '#include "game/shell/controls.h"' >"$tree/game/world/ball.cpp"
+echo '#include "game/world/ball.h"' >"$tree/game/shell/controls.cpp"
+status=0
+output=$(bash "$check" "$tree" 2>&1) || status=$?
+if ((status == 0)) || ! grep -q "game/world/ball" <<<"$output" || ! grep -q "game/shell/controls" <<<"$output"; then
+  echo "FAIL: two units of game/ including each other: expected both named; exit $status: $output" >&2
+  failures=$((failures + 1))
+fi
 
 status=0
 output=$(bash "$check" "$source_dir" 2>&1) || status=$?
