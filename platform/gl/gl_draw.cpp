@@ -162,6 +162,8 @@ HRESULT GlDevice::prepareDraw(const GlVertexLayout& layout) noexcept {
         glUniform4fv(program->state, kUniformSlots, uniforms_.slot[0].data());
         program->uploaded = uniformsVersion_;
     }
+    for (int s = 0; s < key.stageCount; ++s)
+        if (key.stages[s].samples) state_.textures[s]->defineUnwritten();
     for (int s = 0; s < key.stageCount; ++s) {
         if (!key.stages[s].samples) continue;
         GLuint id = state_.textures[s]->id();

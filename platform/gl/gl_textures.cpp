@@ -16,8 +16,9 @@ bool validLockRect(const RECT* rect, UINT width, UINT height) noexcept {
            rect->top < rect->bottom && UINT(rect->right) <= width && UINT(rect->bottom) <= height;
 }
 
+// The levels get their storage only: a loader writes each before it is drawn, and zeros
+// uploaded first would cost as much again in memory touched at start-up.
 bool GlTexture::allocate(UINT width, UINT height, UINT levels) noexcept {
-    std::vector<BYTE> zeros;
     try {
         levels_.resize(levels);
         std::size_t bytes = 0;
@@ -30,7 +31,6 @@ bool GlTexture::allocate(UINT width, UINT height, UINT levels) noexcept {
         }
         if (!device_->takeTextureMemory(bytes)) return false;
         bytes_ = bytes;  // given back by the destructor, also after a failure below
-        zeros.assign(levelSize(levels_[0]), 0);
     } catch (...) {
         return false;
     }
@@ -40,10 +40,8 @@ bool GlTexture::allocate(UINT width, UINT height, UINT levels) noexcept {
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     for (UINT k = 0; k < levels; ++k) {
         const GlLevel& level = levels_[k];
-        const void* texels = uploadTexels(format_, zeros.data(), level.pitch, level.width, level.height);
-        if (!texels) return false;
         glTexImage2D(GL_TEXTURE_2D, GLint(k), GLint(format_.internalFormat), GLsizei(level.width),
-                     GLsizei(level.height), 0, format_.uploadFormat, format_.uploadType, texels);
+                     GLsizei(level.height), 0, format_.uploadFormat, format_.uploadType, nullptr);
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels - 1));
@@ -60,9 +58,9 @@ bool GlTexture::readLevel(UINT index) noexcept {
     } catch (...) {
         return false;
     }
-    // ES cannot read a texture back: its levels keep their copy once written, so an empty one
-    // was never written and holds the zeros it was made with.
-    if (onEs()) return true;
+    // A level never written holds zeros. ES cannot read a texture back: its levels keep their
+    // copy once written, so an empty one there was never written either.
+    if (!level.written || onEs()) return true;
     if (!device_->makeCurrent()) {
         std::vector<BYTE>().swap(level.bytes);
         return false;
@@ -75,6 +73,31 @@ bool GlTexture::readLevel(UINT index) noexcept {
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     device_->forgetTextureBinding();
     return true;
+}
+
+void GlTexture::zeroUnwritten() noexcept {
+    auto written = [](const GlLevel& level) { return level.written; };
+    allWritten_ = std::all_of(levels_.begin(), levels_.end(), written);
+    if (allWritten_) return;
+    std::vector<BYTE> zeros;
+    try {
+        zeros.assign(levelSize(levels_[0]), 0);
+    } catch (...) {
+        return;  // drawn with undefined texels; the next draw tries again
+    }
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    for (UINT k = 0; k < levels_.size(); ++k) {
+        GlLevel& level = levels_[k];
+        if (level.written) continue;
+        const void* texels = uploadTexels(format_, zeros.data(), level.pitch, level.width, level.height);
+        if (!texels) break;  // out of memory: the next draw tries again
+        glTexSubImage2D(GL_TEXTURE_2D, GLint(k), 0, 0, GLsizei(level.width), GLsizei(level.height),
+                        format_.uploadFormat, format_.uploadType, texels);
+        level.written = true;
+    }
+    device_->forgetTextureBinding();
 }
 
 GlTexture::~GlTexture() {
@@ -137,6 +160,7 @@ HRESULT GlTexture::UnlockRect(UINT Level) noexcept {
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         device_->forgetTextureBinding();
         if (!texels) return D3D_OK;  // out of memory: the copy is kept for the next unlock
+        level.written = true;
     }
     if (!onEs()) std::vector<BYTE>().swap(level.bytes);  // the GL level holds the texels now
     return D3D_OK;

@@ -14,6 +14,7 @@ struct GlLevel {
     std::vector<BYTE> bytes;  // empty between locks, unless the upload could not be made
     bool locked = false;
     bool readOnly = false;
+    bool written = false;  // the GL level holds texels: a lock's, or the zeros of a draw before any
 };
 
 class GlTexture final : public GlResource<IDirect3DTexture8> {
@@ -25,6 +26,10 @@ public:
     bool allocate(UINT width, UINT height, UINT levels) noexcept;
     GLuint id() const noexcept { return texture_; }
     bool hasAlpha() const noexcept { return format_.hasAlpha; }
+    // Before a draw samples it: the levels never written get the zeros a new texture holds.
+    void defineUnwritten() noexcept {
+        if (!allWritten_) zeroUnwritten();
+    }
 
     DWORD STDMETHODCALLTYPE SetLOD(DWORD LODNew) noexcept override;
     DWORD STDMETHODCALLTYPE GetLOD() noexcept override;
@@ -43,11 +48,13 @@ private:
     // The level's texels from its GL texture level into its memory; false when out of memory
     // or without a context.
     bool readLevel(UINT index) noexcept;
+    void zeroUnwritten() noexcept;
     const GlTextureFormat& format_;
     const DWORD usage_;
     std::vector<GlLevel> levels_;
     GLuint texture_ = 0;
     std::size_t bytes_ = 0;
+    bool allWritten_ = false;
 };
 
 // A rectangle of a level as LockRect expects it: inside, not empty. Null rect = the whole level.

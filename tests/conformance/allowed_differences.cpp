@@ -138,6 +138,7 @@ const std::vector<AllowedDifference> kAllowedDifferences = {
     {kDouble, kCannotRun, "TextureFiltering.*", nullptr, kDrawsNothing},
     {kDouble, kCannotRun, "TextureStages.*", nullptr, kDrawsNothing},
     {kDouble, kCannotRun, "TextureLock.ARewrittenTexelShowsAndTheRestStays", nullptr, kDrawsNothing},
+    {kDouble, kCannotRun, "TextureLock.ALevelNeverWrittenDrawsAsZeros", nullptr, kDrawsNothing},
     {kDouble, kCannotRun, "LostDevice.ManagedAndSystemMemoryResourcesSurviveReset", nullptr, kDrawsNothing},
     {kDouble, kCannotRun, "BackBufferCopy.*", nullptr, kNoBackBuffer},
     {kDouble, kCannotRun, "LockableBackBuffer.*", nullptr, kNoBackBuffer},

@@ -1,5 +1,6 @@
 // What a texture level holds between locks: a level locked again, whole or in part, hands out
-// the texels written before, in every texture format, and drawing uses what was written last.
+// the texels written before, in every texture format, and drawing uses what was written last;
+// a level never written holds zeros, read or drawn.
 #include "tests/conformance/conformance.h"
 
 #include <cstring>
@@ -91,6 +92,58 @@ TEST_F(TextureLock, ARewrittenTexelShowsAndTheRestStays) {
         drawUp(D3DPT_TRIANGLELIST, texturedQuad(0, 0, 640, 480, 0.5f, 0xFFFFFFFF, 0, 0, 1, 1), kTexturedFvf);
     });
     expectProbes(shot_, {{160, 240, 0xFF0000}, {480, 240, 0x00FF00}}, 0, "left as first written, right rewritten");
+}
+
+// A texture whose top level is written white and whose level below is never written.
+IDirect3DTexture8* halfWritten(IDirect3DDevice8* device, const FormatRow& row) {
+    IDirect3DTexture8* texture = nullptr;
+    if (device->CreateTexture(2, 2, 2, 0, row.format, D3DPOOL_MANAGED, &texture) != D3D_OK) return nullptr;
+    D3DLOCKED_RECT top{};
+    if (texture->LockRect(0, &top, nullptr, 0) == D3D_OK) {
+        for (UINT y = 0; y < 2; ++y) std::memset(static_cast<BYTE*>(top.pBits) + y * top.Pitch, 0xFF, 2 * row.bytes);
+        texture->UnlockRect(0);
+    }
+    return texture;
+}
+
+void expectLowerLevelZeros(IDirect3DTexture8* texture, const FormatRow& row) {
+    D3DLOCKED_RECT below{};
+    ASSERT_EQ(texture->LockRect(1, &below, nullptr, D3DLOCK_READONLY), D3D_OK);
+    EXPECT_EQ(texel(static_cast<const BYTE*>(below.pBits), 0, row.bytes) & row.keepMask, 0u);
+    ASSERT_EQ(texture->UnlockRect(1), D3D_OK);
+}
+
+TEST_F(TextureLock, ALevelNeverWrittenReadsAsZeros) {
+    SKIP_WITHOUT_DEVICE();
+    for (const FormatRow& row : kFormats) {
+        SCOPED_TRACE(row.name);
+        IDirect3DTexture8* texture = halfWritten(device_, row);
+        ASSERT_NE(texture, nullptr);
+        keep(texture);
+        expectLowerLevelZeros(texture, row);
+    }
+}
+
+// Drawn before it is written, the lower level shows zeros, and reads as zeros after the draw.
+TEST_F(TextureLock, ALevelNeverWrittenDrawsAsZeros) {
+    SKIP_WITHOUT_DEVICE();
+    for (const FormatRow& row : kFormats) {
+        SCOPED_TRACE(row.name);
+        IDirect3DTexture8* texture = halfWritten(device_, row);
+        ASSERT_NE(texture, nullptr);
+        keep(texture);
+        // A one-pixel quad samples the lower level, a quad fifty times the texture's size the top one.
+        frame(0x00FFFFFF, [&] {
+            ASSERT_EQ(device_->SetTexture(0, texture), D3D_OK);
+            ASSERT_EQ(device_->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_POINT), D3D_OK);
+            ASSERT_EQ(device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1), D3D_OK);
+            drawUp(D3DPT_TRIANGLELIST, texturedQuad(0, 0, 1, 1, 0.5f, 0xFFFFFFFF, 0, 0, 1, 1), kTexturedFvf);
+            drawUp(D3DPT_TRIANGLELIST, texturedQuad(100, 100, 200, 200, 0.5f, 0xFFFFFFFF, 0, 0, 1, 1), kTexturedFvf);
+        });
+        expectProbes(shot_, {{0, 0, 0x000000}, {150, 150, 0xFFFFFF}, {400, 300, 0xFFFFFF}}, 0,
+                     "the lower level black, the top level white, the clear around");
+        expectLowerLevelZeros(texture, row);
+    }
 }
 
 }  // namespace
