@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/sdl/sdl_heap.h"
 #include "platform/sdl/sdl_windows.h"
 
 int main(int argc, char** argv) {
+    platform_sdl::settleHeap();
     // WinMain gets the arguments after the program name as one line, as Windows passes them.
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
