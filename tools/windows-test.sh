@@ -17,18 +17,7 @@ if [[ ${1:-} == --wine ]]; then
 fi
 targets=(x86_64 i686)
 
-if [[ $wine -eq 1 ]]; then
-  # The 32-bit Wine comes from the i386 architecture, which apt knows only once it is added.
-  if ! dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'install ok installed' &&
-     ! dpkg --print-foreign-architectures | grep -qx i386; then
-    as_root=()
-    [[ $(id -u) -eq 0 ]] || as_root=(sudo)
-    "${as_root[@]}" dpkg --add-architecture i386
-    "${as_root[@]}" apt-get update -qq
-  fi
-  mapfile -t packages < tools/windows-packages.txt
-  tools/install-deps.sh "${packages[@]}"
-fi
+[[ $wine -eq 0 ]] || tools/install-windows-deps.sh
 
 for target in "${targets[@]}"; do
   if ! command -v "$target-w64-mingw32-g++-posix" >/dev/null; then

@@ -6,19 +6,30 @@
 #   bench/scene/compare.sh [runs]     (default 3 runs of each; median reported)
 #
 # Needs build-test (the native build, with models/ and textures/) and build-x86_64-w64 and
-# build-i686-w64 (./test --windows makes all three). Prints the table rows for
-# docs/benchmarks.md and writes docs/wine-scene-native.png, docs/wine-scene-wine.png and
-# docs/wine-scene-difference.png.
+# build-i686-w64 (./test --windows makes all three); ZANDOR_NATIVE_BUILD and
+# ZANDOR_WINDOWS_BUILDS (two folders, space-separated) name others (./benchmark passes its
+# Release builds). Prints the table rows for docs/benchmarks.md and writes
+# docs/wine-scene-native.png, docs/wine-scene-wine.png and docs/wine-scene-difference.png.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 runs=${1:-3}
 frames=300
-native=build-test
-windows_builds=(build-x86_64-w64 build-i686-w64)
+native=${ZANDOR_NATIVE_BUILD:-build-test}
+read -r -a windows_builds <<<"${ZANDOR_WINDOWS_BUILDS:-build-x86_64-w64 build-i686-w64}"
+
+# The `wine` command prefers Wine's 32-bit loader, which a kernel without 32-bit support cannot
+# start: there the 64-bit loader runs the 64-bit build alone.
+wine=(wine)
+if ! wine --version >/dev/null 2>&1 && /usr/lib/wine/wine64 --version >/dev/null 2>&1; then
+  wine=(/usr/lib/wine/wine64)
+  export WINELOADER=/usr/lib/wine/wine64
+  echo "32-bit programs do not run here: the 32-bit build is left out" >&2
+  windows_builds=("${windows_builds[0]}")
+fi
 
 for needed in "$native/bench/scene/zandor-scene-run" "$native/run/models" \
-              "${windows_builds[0]}/zandor-scene-run.exe" "${windows_builds[1]}/zandor-scene-run.exe"; do
+              "${windows_builds[@]/%//zandor-scene-run.exe}"; do
   [[ -e $needed ]] || { echo "missing $needed: run ./test --windows first" >&2; exit 1; }
 done
 
@@ -37,7 +48,7 @@ read -r -t 10 -u "$displayfd" display || { echo "Xvfb did not start" >&2; exit 1
 export DISPLAY=":$display" SDL_AUDIODRIVER=dummy
 mkdir -p "$WINEPREFIX"
 wineserver -p </dev/null >/dev/null 2>&1
-WINEDLLOVERRIDES="mscoree=;mshtml=" wineboot -i </dev/null >/dev/null 2>&1
+WINEDLLOVERRIDES="mscoree=;mshtml=" "${wine[@]}" wineboot -i </dev/null >/dev/null 2>&1
 
 # What the Windows config tool saves for Wine's adapter on this screen, which the native
 # device takes as well: 1280 by 1024, X8R8G8B8 with D24S8, linear filtering, hardware vertex
@@ -65,7 +76,7 @@ run_scene() {
     program=(./zandor-scene-run)
   else
     dir=$(folder "$side" "$RANDOM" "$side/zandor-scene-run.exe")
-    program=(wine zandor-scene-run.exe)
+    program=("${wine[@]}" zandor-scene-run.exe)
   fi
   local launched
   launched=$(date +%s%3N)
@@ -82,7 +93,7 @@ median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (
 # One Windows program kept running meanwhile (the probe, waiting for a window that never
 # comes), so that the Wine session stays up between the runs, as it does while a player has
 # another Windows program open; the start-up from no running session is measured on its own.
-(wine "${windows_builds[0]}/win32_probe.exe" wait "no such window" 3600 </dev/null >/dev/null 2>&1 &)
+("${wine[@]}" "${windows_builds[0]}/win32_probe.exe" wait "no such window" 3600 </dev/null >/dev/null 2>&1 &)
 sides=(native "${windows_builds[@]}")
 for side in "${sides[@]}"; do
   : >"$work/$side.fps"; : >"$work/$side.cpu"; : >"$work/$side.start"; : >"$work/$side.rss"
@@ -122,8 +133,16 @@ for side in "${sides[@]}"; do
 done
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
-echo "| measure | native | ${windows_builds[0]} under Wine | ratio | ${windows_builds[1]} under Wine | ratio |"
-echo "|---|---|---|---|---|---|"
+# "64-bit build" for a folder of the x86_64 toolchain, "32-bit build" for i686.
+build_name() { case $1 in *x86_64*) echo "64-bit build" ;; *i686*) echo "32-bit build" ;; *) echo "$1" ;; esac; }
+header="| measure | native"
+rule="|---|---"
+for side in "${windows_builds[@]}"; do
+  header+=" | $(build_name "$side") under Wine | ratio"
+  rule+="|---|---"
+done
+echo "$header |"
+echo "$rule|"
 # shellcheck disable=SC2059  # the formats are the fixed ones of the rows below
 row() {
   local name=$1 metric=$2 format=$3 better=$4 line
@@ -154,7 +173,7 @@ shot() {
     program=(./zandor-scene-run)
   else
     dir=$(folder "$side" shot "$side/zandor-scene-run.exe")
-    program=(wine zandor-scene-run.exe)
+    program=("${wine[@]}" zandor-scene-run.exe)
   fi
   (cd "$dir" && exec timeout 300 "${program[@]}" shot </dev/null >/dev/null 2>&1) &
   local pid=$!
@@ -179,6 +198,13 @@ shot() {
 }
 shot native "$work/native.png"
 shot "${windows_builds[0]}" "$work/wine.png"
+# A screen of one colour is no frame of the game (its window was not shown when the screen was
+# taken): the pictures of the last good comparison stay.
+if [[ $(convert "$work/wine.png" -format %k info:) -le 1 ]]; then
+  echo
+  echo "The Windows build's first frame was not on the screen when it was taken: no pictures compared."
+  exit 0
+fi
 # Channels within 8 of 255 count as the same; the difference image marks the rest in red.
 differing=$(compare -metric AE -fuzz 3% "$work/native.png" "$work/wine.png" \
               -highlight-color red -lowlight-color white "$work/difference.png" 2>&1 || true)
