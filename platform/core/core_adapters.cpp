@@ -4,6 +4,11 @@
 #include <algorithm>
 #include <cstdio>
 
+// MinGW-w64's Direct3D 8 headers leave this one out.
+#ifndef D3DPRESENT_RATE_DEFAULT
+#define D3DPRESENT_RATE_DEFAULT 0x00000000
+#endif
+
 namespace platform_core {
 
 namespace {
