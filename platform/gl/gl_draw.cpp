@@ -6,7 +6,9 @@
 #include "platform/gl/gl_textures.h"
 #include "platform/gl/gl_unsupported.h"
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <sched.h>
+#endif
 
 #include <cmath>
 #include <cstring>
@@ -19,16 +21,20 @@ using Vec4 = std::array<float, 4>;
 
 // Draws handed over at a time where the process runs on a few processors; elsewhere only the
 // Present hands them over (see drawIssued).
-constexpr int kDrawsPerFlush = 16;
-constexpr int kFewProcessors = 4;
-
 int drawsPerFlush() {
+    // A browser hands a page's GL work over at the end of its animation frame anyway.
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
     static const int draws = [] {
+        constexpr int kDrawsPerFlush = 16;
+        constexpr int kFewProcessors = 4;
         cpu_set_t set;
         CPU_ZERO(&set);
         if (sched_getaffinity(0, sizeof set, &set) != 0) return 0;
         return CPU_COUNT(&set) <= kFewProcessors ? kDrawsPerFlush : 0;
     }();
+#else
+    constexpr int draws = 0;
+#endif
     return draws;
 }
 
