@@ -251,7 +251,7 @@ HRESULT InputDevice::SendDeviceData(DWORD, const DIDEVICEOBJECTDATA*, LPDWORD, D
 HRESULT InputDevice::EnumEffectsInFile(LPCSTR, LPDIENUMEFFECTSINFILECALLBACK, LPVOID, DWORD) {
     return unserved(kDevice, "EnumEffectsInFile");
 }
-HRESULT InputDevice::WriteEffectToFile(LPCSTR, DWORD, const void*, DWORD) { return unserved(kDevice, "WriteEffectToFile"); }
+HRESULT InputDevice::WriteEffectToFile(LPCSTR, DWORD, LPDIFILEEFFECT, DWORD) { return unserved(kDevice, "WriteEffectToFile"); }
 HRESULT InputDevice::BuildActionMap(DIACTIONFORMATA*, LPCSTR, DWORD) { return unserved(kDevice, "BuildActionMap"); }
 HRESULT InputDevice::SetActionMap(DIACTIONFORMATA*, LPCSTR, DWORD) { return unserved(kDevice, "SetActionMap"); }
 HRESULT InputDevice::GetImageInfo(DIDEVICEIMAGEINFOHEADERA*) { return unserved(kDevice, "GetImageInfo"); }

@@ -60,6 +60,8 @@ struct DIDEVICEOBJECTDATA;
 struct DIDEVICEOBJECTINSTANCEA;
 struct DIDEVICEINSTANCEA;
 struct DIEFFECT;
+struct DIFILEEFFECT;
+typedef DIFILEEFFECT* LPDIFILEEFFECT;
 struct DIEFFECTINFOA;
 struct DIEFFESCAPE;
 struct DIACTIONFORMATA;
@@ -144,7 +146,7 @@ struct IDirectInputDevice8A : IUnknown {
                                                         LPDIENUMEFFECTSINFILECALLBACK pec,
                                                         LPVOID pvRef, DWORD dwFlags) = 0;
     virtual HRESULT STDMETHODCALLTYPE WriteEffectToFile(LPCSTR lpszFileName, DWORD dwEntries,
-                                                        const void* rgDiFileEft, DWORD dwFlags) = 0;
+                                                        LPDIFILEEFFECT rgDiFileEft, DWORD dwFlags) = 0;
     virtual HRESULT STDMETHODCALLTYPE BuildActionMap(DIACTIONFORMATA* lpdiaf, LPCSTR lpszUserName,
                                                      DWORD dwFlags) = 0;
     virtual HRESULT STDMETHODCALLTYPE SetActionMap(DIACTIONFORMATA* lpdiActionFormat,
