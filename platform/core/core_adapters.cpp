@@ -71,8 +71,10 @@ HRESULT checkAdapter(const AdapterBackend& backend, UINT adapter, D3DDEVTYPE typ
     return type == D3DDEVTYPE_REF || type == D3DDEVTYPE_SW ? D3DERR_NOTAVAILABLE : D3DERR_INVALIDCALL;
 }
 
-HRESULT adapterIdentifier(const AdapterBackend& backend, UINT adapter, D3DADAPTER_IDENTIFIER8* identifier) noexcept {
-    if (adapter >= backend.adapterCount() || !identifier) return D3DERR_INVALIDCALL;
+HRESULT adapterIdentifier(const AdapterBackend& backend, UINT adapter, DWORD flags,
+                          D3DADAPTER_IDENTIFIER8* identifier) noexcept {
+    if (adapter >= backend.adapterCount() || !identifier || (flags & ~DWORD(D3DENUM_NO_WHQL_LEVEL)))
+        return D3DERR_INVALIDCALL;
     *identifier = {};
     std::snprintf(identifier->Driver, sizeof identifier->Driver, "%s", backend.driver());
     std::snprintf(identifier->Description, sizeof identifier->Description, "%s", backend.description(adapter));

@@ -38,7 +38,9 @@ protected:
 // device type that does not exist, D3DERR_NOTAVAILABLE for the reference and software devices.
 HRESULT checkAdapter(const AdapterBackend& backend, UINT adapter, D3DDEVTYPE type) noexcept;
 
-HRESULT adapterIdentifier(const AdapterBackend& backend, UINT adapter, D3DADAPTER_IDENTIFIER8* identifier) noexcept;
+// The one flag there is skips the driver's certification date, which the platform has none of.
+HRESULT adapterIdentifier(const AdapterBackend& backend, UINT adapter, DWORD flags,
+                          D3DADAPTER_IDENTIFIER8* identifier) noexcept;
 UINT adapterModeCount(const AdapterBackend& backend, UINT adapter) noexcept;
 HRESULT enumAdapterMode(const AdapterBackend& backend, UINT adapter, UINT mode, D3DDISPLAYMODE* out) noexcept;
 HRESULT adapterDisplayMode(const AdapterBackend& backend, UINT adapter, D3DDISPLAYMODE* out) noexcept;

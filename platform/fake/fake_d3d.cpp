@@ -69,7 +69,7 @@ public:
     HRESULT STDMETHODCALLTYPE GetAdapterIdentifier(UINT Adapter, DWORD Flags,
                                                    D3DADAPTER_IDENTIFIER8* pIdentifier) override {
         const HRESULT result = log("GetAdapterIdentifier", {dec(Adapter), hex(Flags)});
-        return FAILED(result) ? result : platform_core::adapterIdentifier(kAdapters, Adapter, pIdentifier);
+        return FAILED(result) ? result : platform_core::adapterIdentifier(kAdapters, Adapter, Flags, pIdentifier);
     }
     UINT STDMETHODCALLTYPE GetAdapterModeCount(UINT Adapter) override {
         log("GetAdapterModeCount", {dec(Adapter)});

@@ -187,7 +187,7 @@ HRESULT WINAPI D3DXCreateTextureFromFileExA(LPDIRECT3DDEVICE8 pDevice, LPCSTR pS
     const UINT levels = MipLevels == D3DX_DEFAULT ? 0 : MipLevels;
     // D3DFMT_UNKNOWN takes the file's format; the files the double stands for are 32-bit.
     const D3DFORMAT format = Format == D3DFMT_UNKNOWN ? D3DFMT_X8R8G8B8 : Format;
-    const HRESULT made = newTexture(pDevice, width, height, levels, Usage, format, Pool, ppTexture);
+    const HRESULT made = newTexture(pDevice, adapters().at(0).caps, width, height, levels, Usage, format, Pool, ppTexture);
     if (FAILED(made)) return made;
     if (pSrcInfo)
         *pSrcInfo = D3DXIMAGE_INFO{fake::kTextureSize, fake::kTextureSize, 1, 1, D3DFMT_X8R8G8B8,

@@ -6,6 +6,7 @@
 #include "platform/core/core_frame_rules.h"
 #include "platform/core/core_loss_rules.h"
 #include "platform/core/core_matrix.h"
+#include "platform/core/core_resource_rules.h"
 #include "platform/core/core_state_rules.h"
 
 #include <cstring>
@@ -158,7 +159,8 @@ public:
                                                      dec(Format), dec(Pool)});
         if (ppTexture) *ppTexture = nullptr;
         if (FAILED(result)) return result;
-        const HRESULT made = detail::newTexture(this, Width, Height, Levels, Usage, Format, Pool, ppTexture);
+        const HRESULT made = detail::newTexture(this, adapterCaps(), Width, Height, Levels, Usage, Format,
+                                                  Pool, ppTexture);
         return FAILED(made) ? made : result;
     }
     HRESULT STDMETHODCALLTYPE CreateVolumeTexture(UINT, UINT, UINT, UINT, DWORD, D3DFORMAT, D3DPOOL,
@@ -262,14 +264,14 @@ public:
         const HRESULT result =
             say("SetTransform", {detail::transformName(State), pMatrix ? "m" : "null"});
         if (FAILED(result)) return result;
-        if (!pMatrix) return D3DERR_INVALIDCALL;
+        if (HRESULT refused = platform_core::checkTransform(State, pMatrix); FAILED(refused)) return refused;
         globals().state.transforms[State] = *pMatrix;
         return result;
     }
     HRESULT STDMETHODCALLTYPE GetTransform(D3DTRANSFORMSTATETYPE State, D3DMATRIX* pMatrix) override {
         const HRESULT result = say("GetTransform", {detail::transformName(State)});
         if (FAILED(result)) return result;
-        if (!pMatrix) return D3DERR_INVALIDCALL;
+        if (HRESULT refused = platform_core::checkTransform(State, pMatrix); FAILED(refused)) return refused;
         *pMatrix = transform(State);
         return result;
     }
@@ -278,7 +280,7 @@ public:
         const HRESULT result =
             say("MultiplyTransform", {detail::transformName(State), pMatrix ? "m" : "null"});
         if (FAILED(result)) return result;
-        if (!pMatrix) return D3DERR_INVALIDCALL;
+        if (HRESULT refused = platform_core::checkTransform(State, pMatrix); FAILED(refused)) return refused;
         globals().state.transforms[State] = platform_core::multiply(*pMatrix, transform(State));
         return result;
     }
@@ -585,6 +587,7 @@ private:
                           : detail::unsupported(method, detail::concat({"IDirect3DDevice8::", method}));
     }
 
+    const D3DCAPS8& adapterCaps() const { return detail::adapters().at(creation_.AdapterOrdinal).caps; }
     D3DMATRIX transform(DWORD state) const {
         auto hit = globals().state.transforms.find(state);
         return hit == globals().state.transforms.end() ? platform_core::identityMatrix() : hit->second;

@@ -78,8 +78,9 @@ HRESULT newVertexBuffer(IDirect3DDevice8* device, UINT length, DWORD usage, DWOR
                         D3DPOOL pool, IDirect3DVertexBuffer8** buffer);
 HRESULT newIndexBuffer(IDirect3DDevice8* device, UINT length, DWORD usage, D3DFORMAT format,
                        D3DPOOL pool, IDirect3DIndexBuffer8** buffer);
-HRESULT newTexture(IDirect3DDevice8* device, UINT width, UINT height, UINT levels, DWORD usage,
-                   D3DFORMAT format, D3DPOOL pool, IDirect3DTexture8** texture);
+// A texture is checked against the caps of the adapter it is made on.
+HRESULT newTexture(IDirect3DDevice8* device, const D3DCAPS8& caps, UINT width, UINT height, UINT levels,
+                   DWORD usage, D3DFORMAT format, D3DPOOL pool, IDirect3DTexture8** texture);
 HRESULT newImageSurface(IDirect3DDevice8* device, UINT width, UINT height, D3DFORMAT format,
                         IDirect3DSurface8** surface);
 // Fills an image surface of the double with zero bytes (a blank front buffer); fails for an

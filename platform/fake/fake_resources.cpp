@@ -2,6 +2,9 @@
 // and image surfaces, all with real memory behind Lock.
 #include "fake_objects.h"
 
+#include "platform/core/core_adapters.h"
+#include "platform/core/core_resource_rules.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -370,16 +373,14 @@ HRESULT newIndexBuffer(IDirect3DDevice8* device, UINT length, DWORD usage, D3DFO
     return D3D_OK;
 }
 
-HRESULT newTexture(IDirect3DDevice8* device, UINT width, UINT height, UINT levels, DWORD usage,
-                   D3DFORMAT format, D3DPOOL pool, IDirect3DTexture8** texture) {
-    if (!texture || width == 0 || height == 0 || bytesPerPixel(format) == 0)
-        return D3DERR_INVALIDCALL;
-    UINT chain = 1;
-    while ((std::max(width, height) >> chain) > 0) ++chain;
-    if (levels > chain) return D3DERR_INVALIDCALL;
-    if ((usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) && pool != D3DPOOL_DEFAULT)
-        return D3DERR_INVALIDCALL;
-    *texture = new FakeTexture(device, width, height, levels == 0 ? chain : levels, usage, format, pool);
+HRESULT newTexture(IDirect3DDevice8* device, const D3DCAPS8& caps, UINT width, UINT height, UINT levels,
+                   DWORD usage, D3DFORMAT format, D3DPOOL pool, IDirect3DTexture8** texture) {
+    if (!texture) return D3DERR_INVALIDCALL;
+    if (HRESULT refused = platform_core::checkCreateTexture(caps, platform_core::isTextureFormat(format), width,
+                                                            height, levels, usage, pool);
+        FAILED(refused))
+        return refused;
+    *texture = new FakeTexture(device, width, height, levels, usage, format, pool);
     return D3D_OK;
 }
 

@@ -43,8 +43,8 @@ HRESULT GlDirect3D::RegisterSoftwareDevice(void*) noexcept {
 
 UINT GlDirect3D::GetAdapterCount() noexcept { return system_->adapterCount(); }
 
-HRESULT GlDirect3D::GetAdapterIdentifier(UINT Adapter, DWORD, D3DADAPTER_IDENTIFIER8* pIdentifier) noexcept {
-    return platform_core::adapterIdentifier(*system_, Adapter, pIdentifier);
+HRESULT GlDirect3D::GetAdapterIdentifier(UINT Adapter, DWORD Flags, D3DADAPTER_IDENTIFIER8* pIdentifier) noexcept {
+    return platform_core::adapterIdentifier(*system_, Adapter, Flags, pIdentifier);
 }
 
 UINT GlDirect3D::GetAdapterModeCount(UINT Adapter) noexcept {

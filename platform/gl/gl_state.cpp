@@ -1,5 +1,6 @@
 // Render states, texture-stage states, transforms, viewport, material and lights: their
 // storage and the GL state they become (their defaults and rules are the platform's).
+#include "platform/core/core_resource_rules.h"
 #include "platform/core/core_state_rules.h"
 #include "platform/gl/gl_device.h"
 #include "platform/gl/gl_dialect.h"
@@ -161,6 +162,7 @@ HRESULT GlDevice::GetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Typ
 
 namespace {
 
+// For the transforms checkTransform lets by.
 D3DMATRIX* transformSlot(GlDeviceState& s, D3DTRANSFORMSTATETYPE state) {
     if (state == D3DTS_VIEW) return &s.view;
     if (state == D3DTS_PROJECTION) return &s.projection;
@@ -172,24 +174,21 @@ D3DMATRIX* transformSlot(GlDeviceState& s, D3DTRANSFORMSTATETYPE state) {
 }  // namespace
 
 HRESULT GlDevice::SetTransform(D3DTRANSFORMSTATETYPE State, const D3DMATRIX* pMatrix) noexcept {
-    D3DMATRIX* slot = transformSlot(state_, State);
-    if (!pMatrix) return D3DERR_INVALIDCALL;
-    if (!slot) return unsupported("IDirect3DDevice8::SetTransform of this matrix", D3DERR_INVALIDCALL);
-    *slot = *pMatrix;
+    if (HRESULT refused = platform_core::checkTransform(State, pMatrix); FAILED(refused)) return refused;
+    *transformSlot(state_, State) = *pMatrix;
     markStateChanged();
     return D3D_OK;
 }
 
 HRESULT GlDevice::GetTransform(D3DTRANSFORMSTATETYPE State, D3DMATRIX* pMatrix) noexcept {
-    D3DMATRIX* slot = transformSlot(state_, State);
-    if (!pMatrix || !slot) return D3DERR_INVALIDCALL;
-    *pMatrix = *slot;
+    if (HRESULT refused = platform_core::checkTransform(State, pMatrix); FAILED(refused)) return refused;
+    *pMatrix = *transformSlot(state_, State);
     return D3D_OK;
 }
 
 HRESULT GlDevice::MultiplyTransform(D3DTRANSFORMSTATETYPE State, const D3DMATRIX* pMatrix) noexcept {
+    if (HRESULT refused = platform_core::checkTransform(State, pMatrix); FAILED(refused)) return refused;
     D3DMATRIX* slot = transformSlot(state_, State);
-    if (!pMatrix || !slot) return D3DERR_INVALIDCALL;
     *slot = multiply(*pMatrix, *slot);
     markStateChanged();
     return D3D_OK;

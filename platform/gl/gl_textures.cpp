@@ -2,6 +2,8 @@
 // make and bind them.
 #include "platform/gl/gl_textures.h"
 
+#include "platform/core/core_resource_rules.h"
+
 #include "platform/gl/gl_dialect.h"
 #include "platform/gl/gl_surfaces.h"
 
@@ -175,19 +177,10 @@ HRESULT GlDevice::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usag
     if (!ppTexture) return D3DERR_INVALIDCALL;
     *ppTexture = nullptr;
     const GlTextureFormat* format = textureFormat(Format);
-    if (!format) return D3DERR_INVALIDCALL;
-    if (Usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL))
-        return unsupported("IDirect3DDevice8::CreateTexture with a render-target usage",
-                           D3DERR_INVALIDCALL);
-    if (Usage & ~DWORD(D3DUSAGE_DYNAMIC)) return D3DERR_INVALIDCALL;
-    if (Pool != D3DPOOL_DEFAULT && Pool != D3DPOOL_MANAGED && Pool != D3DPOOL_SYSTEMMEM)
-        return D3DERR_INVALIDCALL;
-    UINT most = caps_.MaxTextureWidth;
-    if (Width == 0 || Height == 0 || Width > most || Height > most) return D3DERR_INVALIDCALL;
-    UINT chain = 1;
-    while ((std::max(Width, Height) >> chain) > 0) ++chain;
-    if (Levels == 0) Levels = chain;
-    if (Levels > chain) return D3DERR_INVALIDCALL;
+    if (HRESULT refused = platform_core::checkCreateTexture(caps_, format != nullptr, Width, Height, Levels, Usage,
+                                                            Pool);
+        FAILED(refused))
+        return refused;
     if (!makeCurrent()) return D3DERR_INVALIDCALL;
     GlTexture* texture = new (std::nothrow) GlTexture(this, *format, Usage, Pool);
     if (!texture) return E_OUTOFMEMORY;

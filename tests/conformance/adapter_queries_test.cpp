@@ -108,6 +108,9 @@ TEST_F(AdapterQueries, IdentifierDescribesTheRenderer) {
     EXPECT_LT(description.size(), sizeof id.Description) << "NUL-terminated";
     EXPECT_EQ(id.WHQLLevel, 0u);
     EXPECT_EQ(d3d_->GetAdapterIdentifier(d3d_->GetAdapterCount(), 0, &id), D3DERR_INVALIDCALL);
+    EXPECT_EQ(d3d_->GetAdapterIdentifier(D3DADAPTER_DEFAULT, 0, &id), D3D_OK);
+    EXPECT_EQ(d3d_->GetAdapterIdentifier(D3DADAPTER_DEFAULT, 1, &id), D3DERR_INVALIDCALL) << "no such flag";
+    EXPECT_EQ(d3d_->GetAdapterIdentifier(D3DADAPTER_DEFAULT, D3DENUM_NO_WHQL_LEVEL | 4, &id), D3DERR_INVALIDCALL);
 }
 
 struct DeviceTypeRow {

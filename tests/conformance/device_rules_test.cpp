@@ -175,6 +175,79 @@ TEST_F(DeviceRules, VertexShadersAreFlexibleVertexFormatsOfTheFixedFunction) {
     EXPECT_EQ(kept, DWORD(D3DFVF_XYZ | D3DFVF_TEX8)) << "a refused format leaves the last one taken";
 }
 
+// What CreateTexture refuses before it takes any memory; the platform makes no render-target
+// textures, as CheckDeviceFormat says.
+TEST_F(DeviceRules, TexturesAreMadeOnlyAsTheDeviceCanMakeThem) {
+    SKIP_WITHOUT_DEVICE();
+    D3DCAPS8 caps{};
+    ASSERT_EQ(device_->GetDeviceCaps(&caps), D3D_OK);
+    struct TextureRow {
+        const char* name;
+        UINT width, height, levels;
+        DWORD usage;
+        D3DFORMAT format;
+        D3DPOOL pool;
+        HRESULT want;
+        UINT levelsMade;
+    };
+    const UINT widest = caps.MaxTextureWidth;
+    for (const TextureRow& row : std::vector<TextureRow>{
+             {"the whole chain of a 4x2 texture", 4, 2, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3D_OK, 3},
+             {"two levels", 4, 4, 2, 0, D3DFMT_R5G6B5, D3DPOOL_MANAGED, D3D_OK, 2},
+             {"dynamic in the default pool", 8, 8, 1, D3DUSAGE_DYNAMIC, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, D3D_OK, 1},
+             {"in system memory", 2, 2, 1, 0, D3DFMT_A4R4G4B4, D3DPOOL_SYSTEMMEM, D3D_OK, 1},
+             {"as wide as the caps allow", widest, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3D_OK, 1},
+             {"wider than the caps allow", widest * 2, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+              D3DERR_INVALIDCALL, 0},
+             {"no width", 0, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DERR_INVALIDCALL, 0},
+             {"no height", 4, 0, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DERR_INVALIDCALL, 0},
+             {"a level past the chain", 4, 4, 4, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DERR_INVALIDCALL, 0},
+             {"a 24-bit format", 4, 4, 1, 0, D3DFMT_R8G8B8, D3DPOOL_MANAGED, D3DERR_INVALIDCALL, 0},
+             {"a luminance format", 4, 4, 1, 0, D3DFMT_L8, D3DPOOL_MANAGED, D3DERR_INVALIDCALL, 0},
+             {"a render target", 4, 4, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT,
+              D3DERR_INVALIDCALL, 0},
+             {"a depth-stencil texture", 4, 4, 1, D3DUSAGE_DEPTHSTENCIL, D3DFMT_D16, D3DPOOL_DEFAULT,
+              D3DERR_INVALIDCALL, 0},
+             {"a buffer's usage", 4, 4, 1, D3DUSAGE_WRITEONLY, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+              D3DERR_INVALIDCALL, 0},
+             {"a pool that does not exist", 4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL(7), D3DERR_INVALIDCALL, 0},
+         }) {
+        IDirect3DTexture8* texture = reinterpret_cast<IDirect3DTexture8*>(&caps);
+        EXPECT_EQ(device_->CreateTexture(row.width, row.height, row.levels, row.usage, row.format, row.pool, &texture),
+                  row.want)
+            << row.name;
+        if (!texture) continue;
+        ASSERT_EQ(row.want, D3D_OK) << row.name << ": a refusal must clear the out pointer";
+        EXPECT_EQ(texture->GetLevelCount(), row.levelsMade) << row.name;
+        texture->Release();
+    }
+    EXPECT_EQ(device_->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, nullptr), D3DERR_INVALIDCALL);
+}
+
+// The view, projection, eight texture matrices and first world matrix; the blending matrices
+// exist but the devices blend no vertices.
+TEST_F(DeviceRules, TransformsAreTheOnesTheFixedFunctionReads) {
+    SKIP_WITHOUT_DEVICE();
+    D3DMATRIX moved = identityMatrix();
+    moved._41 = 3.0f;
+    for (D3DTRANSFORMSTATETYPE served : {D3DTS_VIEW, D3DTS_PROJECTION, D3DTS_TEXTURE0, D3DTS_TEXTURE7, D3DTS_WORLD}) {
+        D3DMATRIX read{};
+        EXPECT_EQ(device_->SetTransform(served, &moved), D3D_OK) << served;
+        EXPECT_EQ(device_->MultiplyTransform(served, &moved), D3D_OK) << served;
+        ASSERT_EQ(device_->GetTransform(served, &read), D3D_OK) << served;
+        EXPECT_EQ(read._41, 6.0f) << served << ": the product of the two";
+        EXPECT_EQ(device_->SetTransform(served, nullptr), D3DERR_INVALIDCALL) << served;
+        EXPECT_EQ(device_->GetTransform(served, nullptr), D3DERR_INVALIDCALL) << served;
+    }
+    for (DWORD refused : {0u, 1u, 4u, 15u, 24u, 255u, 257u, 511u, 512u}) {
+        D3DMATRIX read{};
+        const auto state = D3DTRANSFORMSTATETYPE(refused);
+        EXPECT_EQ(device_->SetTransform(state, &moved), D3DERR_INVALIDCALL) << refused;
+        EXPECT_EQ(device_->GetTransform(state, &read), D3DERR_INVALIDCALL) << refused;
+        EXPECT_EQ(device_->MultiplyTransform(state, &moved), D3DERR_INVALIDCALL) << refused;
+    }
+}
+
 // A full-screen device shows its back buffer's size in the display format that goes with it, at
 // the adapter's rate when it asked for none; a windowed one shows the desktop. (The adapter's
 // mode is read after each Reset: where a full-screen device really switches the display, the
