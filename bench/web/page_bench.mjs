@@ -12,6 +12,7 @@ const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..')
 const require = createRequire(path.join(root, 'tests/web/package.json'));
 const puppeteer = require('puppeteer-core');
 const { servePage } = await import(path.join(root, 'tests/web/page_server.mjs'));
+const { saveOfferedSettings } = await import(path.join(root, 'tests/web/page_settings.mjs'));
 
 const pageDir = path.join(root, 'build-web/wasm/page');
 const loads = Number(process.argv[2] ?? 3);
@@ -31,6 +32,13 @@ const browser = await puppeteer.launch({
   headless: true,
   args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox'],
 });
+// The first visit saves the settings the config tool offers; the timed loads find them stored.
+{
+  const page = await browser.newPage();
+  await page.goto(server.url + '?settings');
+  await saveOfferedSettings(page);
+  await page.close();
+}
 const firstFrames = [];
 let title = 0, play = 0;
 for (let i = 0; i < loads; ++i) {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 namespace {
 
@@ -16,6 +17,9 @@ EM_JS(void, tellPageOfEnd, (int code), {
 
 int main() {
     const int code = WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL);
+    // Nor does the runtime's end remove the program's event handlers: they would go on taking
+    // the page's keys from the program that runs next (the game after its config tool).
+    emscripten_html5_remove_all_event_listeners();
     tellPageOfEnd(code);
     return code;
 }

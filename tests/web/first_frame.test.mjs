@@ -10,24 +10,25 @@ import { tmpdir } from 'node:os';
 import { fileURLToPath } from 'node:url';
 import path from 'node:path';
 import { servePage } from './page_server.mjs';
+import { saveOfferedSettings, storedSettings } from './page_settings.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const nativeBuild = process.env.ZANDOR_NATIVE_BUILD ?? path.join(root, 'build-test');
 const sceneRun = path.join(nativeBuild, 'bench/scene/zandor-scene-run');
 const chromium = process.env.ZANDOR_CHROMIUM ?? '/usr/bin/chromium';
-const settings = path.join(root, 'platform/web/page/d3d.ini');
 const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
 
 const missing = !existsSync(chromium) ? `no browser at ${chromium}`
   : !existsSync(sceneRun) ? `no native scene runner at ${sceneRun}`
   : !process.env.DISPLAY ? 'no display for the native build' : false;
 
-// The native first frame as RGB rows, top first, from the runner's 32-bit top-down BMP.
-async function nativeFirstFrame() {
+// The native first frame as RGB rows, top first, from the runner's 32-bit top-down BMP, drawn
+// with the settings the page's config tool saved.
+async function nativeFirstFrame(settings) {
   const dir = mkdtempSync(path.join(tmpdir(), 'zandor-first-frame-'));
   try {
     // Xvfb tells no refresh rate: its modes run "at any rate", 0 in the file; the picture is the same.
-    const lines = readFileSync(settings, 'latin1').split('\r\n');
+    const lines = settings.split('\r\n');
     lines[3] = '0';
     writeFileSync(path.join(dir, 'd3d.ini'), lines.join('\r\n'), 'latin1');
     for (const name of ['models', 'textures']) symlinkSync(path.join(nativeBuild, 'run', name), path.join(dir, name));
@@ -65,6 +66,8 @@ async function webFirstFrame() {
   try {
     const page = await browser.newPage();
     await page.goto(server.url + '?play');
+    await saveOfferedSettings(page);
+    const settings = await storedSettings(page);
     await page.waitForFunction(() => window.zandorFirstPicture !== undefined, { timeout: 90000 });
     const picture = await page.evaluate(() => {
       const c = window.zandorFirstPicture;
@@ -73,7 +76,7 @@ async function webFirstFrame() {
       for (let i = 0; i < rgba.length; i += 4) text += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
       return { width: c.width, height: c.height, rgb: btoa(text) };
     });
-    return { ...picture, rgb: new Uint8Array(Buffer.from(picture.rgb, 'base64')) };
+    return { ...picture, rgb: new Uint8Array(Buffer.from(picture.rgb, 'base64')), settings };
   } finally {
     await browser.close();
     await server.close();
@@ -81,8 +84,9 @@ async function webFirstFrame() {
 }
 
 test('the first frame in the page is the native one', { skip: missing }, async t => {
-  const native = await nativeFirstFrame();
   const web = await webFirstFrame();
+  assert.ok(web.settings, 'the page stored no settings');
+  const native = await nativeFirstFrame(web.settings);
   assert.deepEqual([web.width, web.height], [native.width, native.height], 'the two frames differ in size');
   // The conformance table probes flat areas within 0 to 3; a whole scene also has edges and
   // minified, blended textures that two software rasterisers (SwiftShader, llvmpipe) place and

@@ -1,11 +1,13 @@
-// The web build's page in headless Chromium (WebGL 2 on SwiftShader): it loads, the game draws
-// its title screen, Space starts play, a click launches the ball, P pauses, Escape ends it.
+// The web build's page in headless Chromium (WebGL 2 on SwiftShader): it loads, the config tool
+// saves what it offers, the game draws its title screen, Space starts play, a click launches
+// the ball, P pauses, Escape ends it.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import path from 'node:path';
 import { servePage } from './page_server.mjs';
+import { saveOfferedSettings } from './page_settings.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const pageDir = path.join(root, 'build-web/wasm/page');
@@ -78,6 +80,7 @@ test('the game plays in the page', { skip: !existsSync(chromium) && `no browser 
 
   await t.test('the title screen is drawn and turns', async st => {
     await page.goto(server.url + '?play');
+    await saveOfferedSettings(page);
     await page.waitForFunction(() => window.zandorFrames > 2, { timeout: 90000 });
     assert.equal(await page.title(), 'Tidra Zandor');
     const title = await grab(page);
