@@ -9,13 +9,13 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSy
 import { tmpdir } from 'node:os';
 import { fileURLToPath } from 'node:url';
 import path from 'node:path';
+import { chromium, launchBrowser } from './page_browser.mjs';
 import { servePage } from './page_server.mjs';
 import { saveOfferedSettings, storedSettings } from './page_settings.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const nativeBuild = process.env.ZANDOR_NATIVE_BUILD ?? path.join(root, 'build-test');
 const sceneRun = path.join(nativeBuild, 'bench/scene/zandor-scene-run');
-const chromium = process.env.ZANDOR_CHROMIUM ?? '/usr/bin/chromium';
 const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
 
 const missing = !existsSync(chromium) ? `no browser at ${chromium}`
@@ -56,13 +56,8 @@ async function nativeFirstFrame(settings) {
 }
 
 async function webFirstFrame() {
-  const { default: puppeteer } = await import('puppeteer-core');
   const server = await servePage(path.join(root, 'build-web/wasm/page'));
-  const browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox'],
-  });
+  const browser = await launchBrowser();
   try {
     const page = await browser.newPage();
     await page.goto(server.url + '?play');

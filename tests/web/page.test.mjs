@@ -6,34 +6,13 @@ import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import path from 'node:path';
+import { chromium, changed, grab, launchBrowser } from './page_browser.mjs';
 import { servePage } from './page_server.mjs';
 import { saveOfferedSettings } from './page_settings.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const pageDir = path.join(root, 'build-web/wasm/page');
-const chromium = process.env.ZANDOR_CHROMIUM ?? '/usr/bin/chromium';
 const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
-
-// The canvas scaled down to 128 x 96, as RGBA bytes.
-function grab(page) {
-  return page.evaluate(() => {
-    const small = document.createElement('canvas');
-    small.width = 128;
-    small.height = 96;
-    const g = small.getContext('2d');
-    g.drawImage(document.getElementById('canvas'), 0, 0, small.width, small.height);
-    return Array.from(g.getImageData(0, 0, small.width, small.height).data);
-  });
-}
-
-// The share of pixels whose colour moved by more than a small step in some channel.
-function changed(a, b) {
-  let moved = 0;
-  for (let i = 0; i < a.length; i += 4) {
-    if ([0, 1, 2].some(c => Math.abs(a[i + c] - b[i + c]) > 24)) moved++;
-  }
-  return moved / (a.length / 4);
-}
 
 function distinctColours(pixels) {
   const seen = new Set();
@@ -65,13 +44,8 @@ async function motion(page, frames = 3) {
 }
 
 test('the game plays in the page', { skip: !existsSync(chromium) && `no browser at ${chromium}` }, async t => {
-  const { default: puppeteer } = await import('puppeteer-core');
   const server = await servePage(pageDir);
-  const browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox'],
-  });
+  const browser = await launchBrowser();
   t.after(async () => { await browser.close(); await server.close(); });
   const page = await browser.newPage();
   await page.setViewport({ width: 1100, height: 850 });

@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import path from 'node:path';
+import { chromium, changed, grab, launchBrowser } from './page_browser.mjs';
 import { servePage } from './page_server.mjs';
 import {
   clickControl, clickItem, control, dialogOpen, dialogState, storedSettings, waitForDialog, waitForDialogToClose,
@@ -13,42 +14,20 @@ import {
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const pageDir = path.join(root, 'build-web/wasm/page');
-const chromium = process.env.ZANDOR_CHROMIUM ?? '/usr/bin/chromium';
 const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
 
-// The game's first picture (pass 0: the title screen before anything moves), scaled to 128 x 96.
+// The game's first picture (pass 0: the title screen before anything moves).
 async function firstPicture(page) {
   await page.waitForFunction(() => window.zandorFirstPicture !== undefined, { timeout: 90000 });
-  return page.evaluate(() => {
-    const small = document.createElement('canvas');
-    small.width = 128;
-    small.height = 96;
-    const g = small.getContext('2d');
-    g.drawImage(window.zandorFirstPicture, 0, 0, small.width, small.height);
-    return Array.from(g.getImageData(0, 0, small.width, small.height).data);
-  });
-}
-
-function changed(a, b) {
-  let moved = 0;
-  for (let i = 0; i < a.length; i += 4) {
-    if ([0, 1, 2].some(c => Math.abs(a[i + c] - b[i + c]) > 24)) moved++;
-  }
-  return moved / (a.length / 4);
+  return grab(page, true);
 }
 
 const lines = text => text.split('\r\n');
 const gameStarted = page => page.evaluate(() => !!document.querySelector('script[src="zandor.js"]'));
 
 test('the config tool in the page', { skip: !existsSync(chromium) && `no browser at ${chromium}` }, async t => {
-  const { default: puppeteer } = await import('puppeteer-core');
   const server = await servePage(pageDir);
-  // A fresh profile: the browser keeps nothing yet.
-  const browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox'],
-  });
+  const browser = await launchBrowser();  // a fresh profile: the browser keeps nothing yet
   t.after(async () => { await browser.close(); await server.close(); });
   const page = await browser.newPage();
   await page.setViewport({ width: 1100, height: 850 });
@@ -160,5 +139,23 @@ test('the config tool in the page', { skip: !existsSync(chromium) && `no browser
     t.diagnostic(`first pictures apart: ${difference}`);
     assert.ok(difference > 0.02, `the game drew the same with other settings (${difference})`);
     assert.deepEqual(problems, []);
+  });
+
+  await t.test('a browser that cannot keep the settings says so and does not play', async () => {
+    const blocked = await browser.newPage();
+    await blocked.evaluateOnNewDocument(() => {
+      IDBFactory.prototype.open = () => { throw new DOMException('storage is switched off', 'SecurityError'); };
+    });
+    await blocked.goto(server.url);
+    await blocked.click('#play');
+    await waitForDialog(blocked);
+    await clickControl(blocked, control.save);
+    await blocked.waitForFunction(() => document.getElementById('box').style.display === 'block', { timeout: 20000 });
+    assert.match(await blocked.$eval('#box-text', p => p.textContent), /could not be stored in this browser.*switched off/);
+    await blocked.click('#box-buttons button');
+    await blocked.waitForFunction(() => !document.getElementById('play').disabled, { timeout: 20000 });
+    assert.match(await blocked.$eval('#status', s => s.textContent), /No settings were saved/);
+    assert.equal(await gameStarted(blocked), false);
+    await blocked.close();
   });
 });
