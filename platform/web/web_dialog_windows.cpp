@@ -3,6 +3,7 @@
 // over them.
 #include "platform/web/web_dialog_windows.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -20,8 +21,28 @@ struct DialogWindow {
 // Above the handles of the canvas windows, which count from 1.
 constexpr std::uintptr_t kFirstHandle = 0x1000;
 std::array<DialogWindow, 64> gDialogWindows{};
-// The owner of a dialog is a canvas window; it takes no input while the dialog is up.
-HWND gDisabledOwner = nullptr;
+// The owner of a dialog is a canvas window; it takes no input while the dialog is up. The
+// canvas windows keep no enabled state of their own: the disabled ones are listed here.
+std::array<HWND, 8> gDisabledCanvasWindows{};
+
+bool canvasWindowDisabled(HWND window) {
+    return std::find(gDisabledCanvasWindows.begin(), gDisabledCanvasWindows.end(), window) !=
+           gDisabledCanvasWindows.end();
+}
+
+// False when the list is full.
+bool setCanvasWindowDisabled(HWND window, bool disabled) {
+    const auto listed = std::find(gDisabledCanvasWindows.begin(), gDisabledCanvasWindows.end(), window);
+    if (!disabled) {
+        if (listed != gDisabledCanvasWindows.end()) *listed = nullptr;
+        return true;
+    }
+    if (listed != gDisabledCanvasWindows.end()) return true;
+    const auto free = std::find(gDisabledCanvasWindows.begin(), gDisabledCanvasWindows.end(), nullptr);
+    if (free == gDisabledCanvasWindows.end()) return false;
+    *free = window;
+    return true;
+}
 
 HWND handleOf(std::size_t index) { return reinterpret_cast<HWND>(kFirstHandle + index); }
 
@@ -72,18 +93,14 @@ BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable) noexcept {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    const BOOL wasDisabled = gDisabledOwner == hWnd ? TRUE : FALSE;
-    if (bEnable) {
-        if (gDisabledOwner == hWnd) gDisabledOwner = nullptr;
-    } else {
-        gDisabledOwner = hWnd;
-    }
+    const BOOL wasDisabled = canvasWindowDisabled(hWnd) ? TRUE : FALSE;
+    if (!setCanvasWindowDisabled(hWnd, bEnable == FALSE)) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return wasDisabled;
 }
 
 BOOL WINAPI IsWindowEnabled(HWND hWnd) noexcept {
     if (const DialogWindow* w = dialogWindowOf(hWnd)) return w->enabled ? TRUE : FALSE;
-    return IsWindow(hWnd) && gDisabledOwner != hWnd ? TRUE : FALSE;
+    return IsWindow(hWnd) && !canvasWindowDisabled(hWnd) ? TRUE : FALSE;
 }
 
 HWND WINAPI GetDlgItem(HWND hDlg, int nIDDlgItem) noexcept {
