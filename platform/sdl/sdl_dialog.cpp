@@ -1,5 +1,6 @@
 // The dialog functions of the API on SDL: the shared dialog manager over the layer's windows,
 // with each modal dialog shown in a window of its own.
+#include "platform/dialog/dialog_core_host.h"
 #include "platform/dialog/dialog_manager.h"
 #include "platform/sdl/sdl_dialog_window.h"
 #include "platform/sdl/sdl_errors.h"
@@ -7,48 +8,11 @@
 
 #include <windows.h>
 
-#include <set>
-#include <string>
-
 namespace platform_sdl {
 namespace {
 
-// Dialogs and controls are ordinary windows of the layer, of classes registered here on
-// first use with the dialog manager's procedures.
-class SdlDialogHost final : public dialog::WindowHost {
-public:
-    HWND createWindow(HWND parent, int id, const std::string& className, const std::string& text,
-                      DWORD style, WNDPROC procedure) override {
-        const std::string name = className.empty() ? "DialogControl" : className;
-        if (!registered_.count(name)) {
-            WNDCLASSA windowClass{};
-            windowClass.lpfnWndProc = procedure;
-            windowClass.hInstance = GetModuleHandleA(nullptr);
-            windowClass.lpszClassName = name.c_str();
-            if (!RegisterClassA(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-                return nullptr;
-            registered_.insert(name);
-        }
-        const bool child = (style & WS_CHILD) != 0;
-        // A dialog starts hidden at a stand-in size; its window sizes and shows it.
-        return CreateWindowExA(0, name.c_str(), text.c_str(), style & ~static_cast<DWORD>(WS_VISIBLE), 0, 0,
-                               child ? 0 : 640, child ? 0 : 480, parent,
-                               child ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)) : nullptr,
-                               GetModuleHandleA(nullptr), nullptr);
-    }
-    void destroyWindow(HWND window) override { DestroyWindow(window); }
-    bool isEnabled(HWND window) override { return IsWindowEnabled(window) != FALSE; }
-    void setEnabled(HWND window, bool enabled) override { EnableWindow(window, enabled ? TRUE : FALSE); }
-    LRESULT defaultProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-
-private:
-    std::set<std::string> registered_;
-};
-
 dialog::DialogManager& manager() {
-    static SdlDialogHost host;
+    static dialog::CoreWindowHost host;
     static dialog::DialogManager dialogs(host);
     return dialogs;
 }

@@ -1,5 +1,5 @@
-// Message queues, one per thread, and the SDL event pump that feeds them: PeekMessageA,
-// GetMessageA, PostMessageA, SendMessageA, PostQuitMessage, TranslateMessage, DispatchMessageA.
+// The SDL event pump that feeds the core's message queues: SDL's keyboard, mouse and window
+// events as the messages Windows posts, and the wait for the next event.
 #include <SDL.h>
 #include <mmsystem.h>
 #include <windows.h>
@@ -16,110 +16,13 @@
 namespace platform_sdl {
 namespace {
 
-constexpr UINT kWmSysChar = 0x0106;
 constexpr UINT kWmMButtonDown = 0x0207;
 constexpr UINT kWmMButtonUp = 0x0208;
 constexpr WPARAM kMkLButton = 0x01, kMkRButton = 0x02, kMkShift = 0x04, kMkControl = 0x08,
                  kMkMButton = 0x10;
 constexpr BYTE kVkF10 = 0x79;
-const HWND kThreadMessagesOnly = reinterpret_cast<HWND>(-1);
-const HWND kBroadcast = reinterpret_cast<HWND>(0xffff);
-constexpr int kWaitSliceMilliseconds = 10;
 constexpr int kVideoWaitSliceMilliseconds = 4;
 constexpr int kServerWaitSliceMilliseconds = 50;  // how late a message from another thread may be
-
-bool isDescendantOf(HWND window, HWND ancestor) {
-    for (HWND w = window; w; w = parentWindow(w))
-        if (w == ancestor) return true;
-    return false;
-}
-
-bool matches(const MSG& msg, HWND window, UINT first, UINT last) {
-    if ((first || last) && (msg.message < first || msg.message > last)) return false;
-    if (window == kThreadMessagesOnly) return msg.hwnd == nullptr;
-    if (window) return msg.hwnd && isDescendantOf(msg.hwnd, window);
-    return true;
-}
-
-MSG makeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return MSG{window, message, wParam, lParam, timeGetTime(), cursorPosition()};
-}
-
-void post(const std::shared_ptr<SdlMessageQueue>& queue, const MSG& msg, bool input) {
-    {
-        const std::lock_guard lock(queue->mutex);
-        auto& list = input ? queue->input : queue->posted;
-        // The pointer's motion is one pending WM_MOUSEMOVE at a time, as on Windows.
-        if (input && msg.message == WM_MOUSEMOVE && !list.empty() &&
-            list.back().message == WM_MOUSEMOVE && list.back().hwnd == msg.hwnd)
-            list.back() = msg;
-        else
-            list.push_back(msg);
-    }
-    queue->wake.notify_all();
-}
-
-LRESULT callProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    WNDPROC proc = nullptr;
-    {
-        const std::lock_guard lock(windowsMutex());
-        const SdlWindow* w = findWindow(window);
-        if (!w) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return 0;
-        }
-        proc = w->proc;
-    }
-    return proc(window, message, wParam, lParam);
-}
-
-// Messages other threads sent to this thread's windows run here, while this thread looks
-// at its queue.
-void runSentMessages(const std::shared_ptr<SdlMessageQueue>& queue) {
-    for (;;) {
-        std::shared_ptr<SdlSentMessage> sent;
-        {
-            const std::lock_guard lock(queue->mutex);
-            if (queue->sent.empty()) return;
-            sent = queue->sent.front();
-            queue->sent.pop_front();
-        }
-        const LRESULT result =
-            callProcedure(sent->msg.hwnd, sent->msg.message, sent->msg.wParam, sent->msg.lParam);
-        {
-            const std::lock_guard lock(queue->mutex);
-            sent->result = result;
-            sent->done = true;
-        }
-        queue->wake.notify_all();
-    }
-}
-
-bool takeMessage(SdlMessageQueue& queue, MSG& out, HWND window, UINT first, UINT last, bool remove) {
-    const std::lock_guard lock(queue.mutex);
-    const auto takeFrom = [&](std::deque<MSG>& list) {
-        const auto it = std::find_if(list.begin(), list.end(),
-                                     [&](const MSG& m) { return matches(m, window, first, last); });
-        if (it == list.end()) return false;
-        out = *it;
-        if (remove) list.erase(it);
-        return true;
-    };
-    if (takeFrom(queue.posted)) return true;
-    // The quit flag answers any window filter: a loop peeking for its own window still ends.
-    if (queue.quit && (!(first || last) || (WM_QUIT >= first && WM_QUIT <= last))) {
-        out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0, timeGetTime(), {}};
-        if (remove) queue.quit = false;
-        return true;
-    }
-    return takeFrom(queue.input);
-}
-
-bool validFilter(HWND window) {
-    if (!window || window == kThreadMessagesOnly || IsWindow(window)) return true;
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return false;
-}
 
 Uint32 sdlWindowIdOf(const SDL_Event& event) {
     switch (event.type) {
@@ -134,25 +37,6 @@ Uint32 sdlWindowIdOf(const SDL_Event& event) {
     case SDL_MOUSEWHEEL: return event.wheel.windowID;
     default: return 0;
     }
-}
-
-void callHooks(const SDL_Event& event) {
-    const Uint32 id = sdlWindowIdOf(event);
-    struct Hook {
-        HWND window;
-        SdlEventHook hook;
-        void* context;
-    };
-    std::vector<Hook> hooks;
-    {
-        const std::lock_guard lock(windowsMutex());
-        for (HWND top : topLevelWindows()) {
-            const SdlWindow* w = findWindow(top);
-            if (w && w->hook && (id == 0 || (w->sdl && SDL_GetWindowID(w->sdl) == id)))
-                hooks.push_back({top, w->hook, w->hookContext});
-        }
-    }
-    for (const Hook& h : hooks) h.hook(h.window, event, h.context);
 }
 
 // Buttons and modifiers as of the event being translated (SDL's own state is already that of
@@ -224,7 +108,7 @@ void postMouse(const SDL_Event& event) {
 }
 
 void translate(const SDL_Event& event) {
-    callHooks(event);
+    callEventHooks(event, sdlWindowIdOf(event));
     switch (event.type) {
     case SDL_WINDOWEVENT:
         handleWindowEvent(event.window);
@@ -244,38 +128,7 @@ void translate(const SDL_Event& event) {
     }
 }
 
-bool peek(MSG* msg, HWND window, UINT first, UINT last, bool remove) {
-    const auto queue = currentQueue();
-    runSentMessages(queue);
-    pumpEvents();
-    runSentMessages(queue);
-    return takeMessage(*queue, *msg, window, first, last, remove);
-}
-
 }  // namespace
-
-std::shared_ptr<SdlMessageQueue> currentQueue() {
-    thread_local std::shared_ptr<SdlMessageQueue> queue = [] {
-        auto q = std::make_shared<SdlMessageQueue>();
-        q->thread = std::this_thread::get_id();
-        return q;
-    }();
-    return queue;
-}
-
-void postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-    try {
-        if (const auto queue = queueOfWindow(window)) post(queue, makeMessage(window, message, wParam, lParam), true);
-    } catch (...) {
-        // An input message lost to lack of memory is a dropped key press, nothing worse.
-    }
-}
-
-void forgetMessagesOf(SdlMessageQueue& queue, HWND window) noexcept {
-    const std::lock_guard lock(queue.mutex);
-    std::erase_if(queue.posted, [&](const MSG& m) { return m.hwnd == window; });
-    std::erase_if(queue.input, [&](const MSG& m) { return m.hwnd == window; });
-}
 
 void pumpEvents() noexcept {
     if (!onVideoThread()) return;
@@ -312,11 +165,7 @@ int serverConnection() {
 // video thread waits for the X server's socket itself, in slices, so that messages from other
 // threads are seen too; without an X connection it looks at SDL's events every few ms.
 void waitForEvents(int milliseconds) noexcept {
-    const auto queue = currentQueue();
     const bool video = onVideoThread();
-    const auto pending = [&] {
-        return !queue->posted.empty() || !queue->input.empty() || !queue->sent.empty() || queue->quit;
-    };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, milliseconds));
     for (;;) {
         if (video) {
@@ -329,153 +178,14 @@ void waitForEvents(int milliseconds) noexcept {
                           std::chrono::milliseconds(1);
         const int connection = video ? serverConnection() : -1;
         if (connection >= 0) {
-            {
-                const std::lock_guard lock(queue->mutex);
-                if (pending()) return;
-            }
+            if (platform_core::messagesPending()) return;
             waitForXInput(connection, static_cast<int>(std::min<std::chrono::milliseconds::rep>(
                                           left.count(), kServerWaitSliceMilliseconds)));
             continue;
         }
         const auto slice = video ? std::min(left, std::chrono::milliseconds(kVideoWaitSliceMilliseconds)) : left;
-        std::unique_lock lock(queue->mutex);
-        if (queue->wake.wait_for(lock, slice, pending)) return;
+        if (platform_core::waitForMessages(static_cast<int>(slice.count()))) return;
     }
 }
 
 }  // namespace platform_sdl
-
-using namespace platform_sdl;
-
-BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax,
-                         UINT wRemoveMsg) noexcept {
-    if (!lpMsg) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    if (!validFilter(hWnd)) return FALSE;
-    try {
-        return peek(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, wRemoveMsg & PM_REMOVE) ? TRUE : FALSE;
-    } catch (...) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return FALSE;
-    }
-}
-
-BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) noexcept {
-    if (!lpMsg) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return -1;
-    }
-    try {
-        for (;;) {
-            if (!validFilter(hWnd)) return -1;
-            if (peek(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, true)) return lpMsg->message == WM_QUIT ? FALSE : TRUE;
-            waitForEvents(kWaitSliceMilliseconds);
-        }
-    } catch (...) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return -1;
-    }
-}
-
-BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) noexcept {
-    try {
-        if (!hWnd) {
-            post(currentQueue(), makeMessage(nullptr, Msg, wParam, lParam), false);
-            return TRUE;
-        }
-        if (hWnd == kBroadcast) {
-            for (HWND top : topLevelWindows())
-                if (const auto queue = queueOfWindow(top)) post(queue, makeMessage(top, Msg, wParam, lParam), false);
-            return TRUE;
-        }
-        const auto queue = queueOfWindow(hWnd);
-        if (!queue || !IsWindow(hWnd)) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return FALSE;
-        }
-        post(queue, makeMessage(hWnd, Msg, wParam, lParam), false);
-        return TRUE;
-    } catch (...) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return FALSE;
-    }
-}
-
-LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) noexcept {
-    try {
-        const auto queue = queueOfWindow(hWnd);
-        if (!queue) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return 0;
-        }
-        if (queue->thread == std::this_thread::get_id()) return callProcedure(hWnd, Msg, wParam, lParam);
-        // Another thread's window: its thread runs the procedure the next time it looks at
-        // its queue; this one waits, running what is sent to it meanwhile.
-        auto sent = std::make_shared<SdlSentMessage>();
-        sent->msg = makeMessage(hWnd, Msg, wParam, lParam);
-        {
-            const std::lock_guard lock(queue->mutex);
-            queue->sent.push_back(sent);
-        }
-        queue->wake.notify_all();
-        const auto own = currentQueue();
-        for (;;) {
-            {
-                std::unique_lock lock(queue->mutex);
-                if (queue->wake.wait_for(lock, std::chrono::milliseconds(kWaitSliceMilliseconds),
-                                         [&] { return sent->done; }))
-                    return sent->result;
-            }
-            runSentMessages(own);
-        }
-    } catch (...) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return 0;
-    }
-}
-
-void WINAPI PostQuitMessage(int nExitCode) noexcept {
-    const auto queue = currentQueue();
-    {
-        const std::lock_guard lock(queue->mutex);
-        queue->quit = true;
-        queue->quitCode = nExitCode;
-    }
-    queue->wake.notify_all();
-}
-
-BOOL WINAPI TranslateMessage(const MSG* lpMsg) noexcept {
-    if (!lpMsg) return FALSE;
-    switch (lpMsg->message) {
-    case WM_KEYUP:
-    case WM_SYSKEYUP:
-        return TRUE;
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-        break;
-    default:
-        return FALSE;
-    }
-    // Characters from the keys whose character does not depend on the layout.
-    const WPARAM vk = lpMsg->wParam;
-    const SDL_Keymod mod = onVideoThread() ? SDL_GetModState() : KMOD_NONE;
-    const bool shift = mod & KMOD_SHIFT, caps = mod & KMOD_CAPS, control = mod & KMOD_CTRL;
-    WPARAM ch = 0;
-    if (vk >= 'A' && vk <= 'Z')
-        ch = control ? vk - 'A' + 1 : (shift != caps ? vk : vk - 'A' + 'a');
-    else if (vk >= '0' && vk <= '9' && !shift)
-        ch = vk;
-    else if (vk == 0x20 || vk == 0x0D || vk == 0x1B || vk == 0x08 || vk == 0x09)
-        ch = vk;
-    if (ch)
-        PostMessageA(lpMsg->hwnd, lpMsg->message == WM_SYSKEYDOWN ? kWmSysChar : WM_CHAR, ch,
-                     lpMsg->lParam);
-    return TRUE;
-}
-
-LRESULT WINAPI DispatchMessageA(const MSG* lpMsg) noexcept {
-    if (!lpMsg || !lpMsg->hwnd) return 0;
-    return callProcedure(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
-}

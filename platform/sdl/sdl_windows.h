@@ -1,7 +1,8 @@
 // What the dialog manager and the other parts of the desktop layer build on: the layer's
 // windows, their SDL events and the event pump. Stable: add to it, do not change it.
 //
-// Every top-level window made by CreateWindowExA is an SDL window with SDL_WINDOW_OPENGL
+// The windows' rules and messages are the core's (platform/core/core_windows.h); this layer is
+// its backend. Every top-level window made by CreateWindowExA is an SDL window with SDL_WINDOW_OPENGL
 // (without it where the display has no OpenGL), hidden until ShowWindow; sdlWindowFromHwnd (sdl_window_link.h) gives it. A WS_CHILD window
 // is the layer's own record only (no SDL window): parent, control id (the hMenu value), text,
 // style, enable state and window procedure. SendMessageA calls a window's procedure
@@ -14,6 +15,8 @@
 
 #include <vector>
 
+#include "platform/core/core_windows.h"
+
 namespace platform_sdl {
 
 // Starts SDL video on first use (on the calling thread, which then is the only one that
@@ -24,17 +27,16 @@ bool videoReady() noexcept;
 const char* videoFailure() noexcept;
 bool onVideoThread() noexcept;
 
-HWND parentWindow(HWND window) noexcept;            // a WS_CHILD's parent, else null
-HWND ownerWindow(HWND window) noexcept;             // a top-level window's owner, else null
-HWND topLevelWindow(HWND window) noexcept;          // the window itself when top-level
-std::vector<HWND> childWindows(HWND window);        // direct children in creation order
-DWORD windowStyle(HWND window) noexcept;            // 0 for an invalid handle
-BOOL setWindowStyle(HWND window, DWORD style) noexcept;  // no messages, no redraw
-int controlId(HWND window) noexcept;                // a WS_CHILD's hMenu value, else 0
-
-// One pointer of the caller's per window (null until set), e.g. the control's own state.
-void* windowUserData(HWND window) noexcept;
-void setWindowUserData(HWND window, void* data) noexcept;
+// The core's view of a window (core_windows.h), for the layer's own files.
+using platform_core::childWindows;
+using platform_core::controlId;
+using platform_core::ownerWindow;
+using platform_core::parentWindow;
+using platform_core::setWindowStyle;
+using platform_core::setWindowUserData;
+using platform_core::topLevelWindow;
+using platform_core::windowStyle;
+using platform_core::windowUserData;
 
 // SDL events of a top-level window's SDL window (and events without a window, such as
 // keymap changes) go to its hook while they are pumped, before the layer turns them into
