@@ -165,7 +165,7 @@ HRESULT checkPresentParameters(UINT adapterIndex, HWND window, D3DPRESENT_PARAME
     if (pp->BackBufferCount == 0) pp->BackBufferCount = 1;
     if (pp->Windowed) {
         // A windowed device left to choose takes the window's size and the desktop's format.
-        if (const Window* record = findWindow(window)) {
+        if (const std::optional<Window> record = findWindow(window)) {
             if (pp->BackBufferWidth == 0) pp->BackBufferWidth = UINT(record->width);
             if (pp->BackBufferHeight == 0) pp->BackBufferHeight = UINT(record->height);
         }

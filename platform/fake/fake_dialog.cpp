@@ -1,6 +1,7 @@
-// The double's dialog manager: the shared dialog rules over the double's window registry,
-// with the test's script in place of a user.
+// The double's dialog manager: the shared dialog rules over the core's windows, with the
+// test's script in place of a user.
 #include "fake_internal.h"
+#include "platform/dialog/dialog_core_host.h"
 #include "platform/dialog/dialog_manager.h"
 
 #include <cstdio>
@@ -13,45 +14,8 @@ namespace {
 
 using namespace detail;
 
-// ERROR_RESOURCE_NAME_NOT_FOUND and ERROR_INVALID_WINDOW_HANDLE, which the API headers leave out.
-
-// Dialogs and their controls are windows of the registry that log nothing, as the system's
-// own windows would not.
-class FakeDialogHost final : public dialog::WindowHost {
-public:
-    HWND createWindow(HWND parent, int id, const std::string& className, const std::string& text,
-                      DWORD style, WNDPROC procedure) override {
-        Window window;
-        window.className = className;
-        window.text = text;
-        window.style = style;
-        window.parent = parent;
-        window.id = id;
-        window.procedure = procedure;
-        window.enabled = !(style & WS_DISABLED);
-        window.visible = (style & WS_VISIBLE) != 0;
-        return addWindow(std::move(window));
-    }
-    void destroyWindow(HWND window) override {
-        if (findWindow(window)) destroyWindowTree(window);
-    }
-    bool isEnabled(HWND window) override {
-        const Window* w = findWindow(window);
-        return w && w->enabled;
-    }
-    void setEnabled(HWND window, bool enabled) override {
-        if (Window* w = findWindow(window)) {
-            w->enabled = enabled;
-            w->style = enabled ? (w->style & ~static_cast<DWORD>(WS_DISABLED)) : (w->style | WS_DISABLED);
-        }
-    }
-    LRESULT defaultProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
-        return detail::defaultProcedure(window, message, wParam, lParam);
-    }
-};
-
 dialog::DialogManager& manager() {
-    static FakeDialogHost host;
+    static dialog::CoreWindowHost host;
     static dialog::DialogManager dialogs(host);
     return dialogs;
 }
@@ -106,7 +70,7 @@ std::vector<DialogControl> dialogControls(HWND dialog) {
     std::vector<DialogControl> controls;
     for (std::size_t i = 0; i < session->model.size(); ++i) {
         const dialog::Control& control = session->model.control(i);
-        const Window* window = findWindow(session->controls[i]);
+        const std::optional<Window> window = findWindow(session->controls[i]);
         DialogControl out;
         out.id = control.item.id;
         out.className = control.item.className;

@@ -6,6 +6,7 @@
 
 #include "platform/core/core_input.h"
 #include "platform/core/core_input_devices.h"
+#include "platform/core/core_windows.h"
 
 namespace fake {
 namespace {
@@ -98,15 +99,11 @@ protected:
     }
 };
 
-// The double's window system, as DirectInput asks it: windows from its registry, the program
-// in front unless a test sent it to the background; it has no pointer to hold.
+// The double's window system, as DirectInput asks it: the core's windows, the program in front
+// unless a test sent it to the background; it has no pointer to hold.
 class FakeInputBackend final : public platform_core::InputBackend {
 public:
-    HWND topLevelWindow(HWND window) noexcept override {
-        const detail::Window* w = detail::findWindow(window);
-        while (w && (w->style & WS_CHILD) && w->parent) w = detail::findWindow(w->parent);
-        return w ? w->handle : nullptr;
-    }
+    HWND topLevelWindow(HWND window) noexcept override { return platform_core::topLevelWindow(window); }
     bool inForeground(HWND) noexcept override { return !inBackground(); }
     void captureMouse(bool) noexcept override {}
 };

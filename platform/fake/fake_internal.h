@@ -1,10 +1,11 @@
 // What the files of the recording double share: log and results, handle names, argument text,
-// the window registry and reset hooks. The double's dialog manager is written on this alone.
+// a view of the core's windows and reset hooks.
 #pragma once
 
 #include "fake.h"
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,8 @@ std::string flt(double value);   // %g
 std::string str(const char* s);  // "quoted" or null
 std::string boolText(BOOL value);
 std::string messageName(UINT message);  // "WM_DESTROY", "LB_ADDSTRING", else decimal
+// A message's lParam: the CREATESTRUCT of WM_NCCREATE and WM_CREATE as "data", else decimal.
+std::string messageParamText(UINT message, LPARAM lParam);
 std::string hwndName(HWND window);      // "hwnd3", "null", or "hwnd?" for a stale handle
 std::string handleName(const void* handle);  // HINSTANCE/HICON/HCURSOR/HGDIOBJ of the double
 
@@ -77,48 +80,21 @@ std::string objectName(const IUnknown* object);
 ObjectLife* findObject(const IUnknown* object);
 
 // ---- Windows ----------------------------------------------------------------------------
+// The windows are the core's (platform/core/core_windows.h); the double is its backend. A
+// window as the core has it now, for the double's own checks.
 struct Window {
     HWND handle = nullptr;
-    std::string name;  // "hwnd3"
     std::string className;
     std::string text;
-    DWORD style = 0;
-    DWORD exStyle = 0;
-    int x = 0, y = 0, width = 0, height = 0;
-    HWND parent = nullptr;  // the owner of a dialog, the parent of a child
+    DWORD style = 0;  // with WS_VISIBLE and WS_DISABLED as they are now
+    int width = 0, height = 0;
+    HWND parent = nullptr;  // the owner of a top-level window, the parent of a child
     int id = 0;             // a child's control id (hMenu of CreateWindowExA)
-    HINSTANCE instance = nullptr;
-    WNDPROC procedure = nullptr;        // from the class; null means DefWindowProcA
-    DLGPROC dialogProcedure = nullptr;  // dialogs: messages go here instead
-    LPARAM createParam = 0;
     bool enabled = true;
     bool visible = false;
-    bool destroying = false;     // WM_DESTROY sent, record about to go
-    std::vector<HWND> children;  // in creation order
 };
-// The live window of a handle, or null.
-Window* findWindow(HWND window);
-// Registers a window without logging or messages (windows the platform makes itself: dialogs
-// and their controls). Fills in handle and name; adds it to its parent's children when
-// WS_CHILD is set. CreateWindowExA makes its windows through here too and likewise sends no
-// creation messages.
-HWND addWindow(Window window);
-// Destroys a window and its children without logging: WM_DESTROY to each (parent first), then
-// the records go, with their queued messages and focus.
-void destroyWindowTree(HWND window);
-// Removes the queued messages of a window (it is being destroyed).
-void dropQueuedMessages(HWND window);
-// The children of a window with a given control id, first created first.
-HWND childById(HWND parent, int id);
-// Delivers a message to the window's dialog procedure, window procedure or the default, as
-// SendMessageA does, without logging. 0 for a handle that is not a window.
-LRESULT deliver(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// What DefWindowProcA does, without logging: WM_CLOSE destroys the window, the rest gives 0.
-LRESULT defaultProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Window procedures of the system's own classes ("Button", "ListBox", ...), found by class
-// name case-insensitively when CreateWindowExA meets a class the program did not register.
-// Kept across reset().
-void registerSystemClass(const std::string& className, WNDPROC procedure);
+// The live window of a handle; none for a handle that is no window or is being destroyed.
+std::optional<Window> findWindow(HWND window);
 
 // Ends the background state of loseInput() (regainFocus calls it).
 void endInputBackground();

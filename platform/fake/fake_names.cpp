@@ -121,6 +121,11 @@ std::string valueIn(const Name (&table)[N], DWORD state, DWORD value) {
 
 std::string messageName(UINT message) { return nameIn(kMessages, message); }
 
+std::string messageParamText(UINT message, LPARAM lParam) {
+    if (message == WM_NCCREATE || message == WM_CREATE) return lParam ? "data" : "null";
+    return dec(lParam);
+}
+
 std::string renderStateName(DWORD state) { return nameIn(kRenderStates, state); }
 std::string renderStateValue(DWORD state, DWORD value) {
     return valueIn(kRenderStates, state, value);

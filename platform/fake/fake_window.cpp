@@ -1,39 +1,33 @@
-// Win32 windowing on the double: classes, the window registry, focus, the cursor and the
-// resources and system values the programs ask for.
+// Win32 windowing on the double: the calls logged, their results injected and their work done
+// by the core's windows; the double as the core's backend; the cursor, and the resources and
+// system values the programs ask for.
 #include "fake_objects.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cstring>
+#include <map>
+
+#include "platform/core/core_window_backend.h"
+#include "platform/core/core_windows.h"
 
 namespace fake {
 namespace {
 
-// Handle values the double hands out. Windows are numbered from 1 and their handle is
-// derived from the number, so a stale handle still prints as the window it was.
-constexpr std::uintptr_t kWindowBase = 0x10000;
-constexpr std::uintptr_t kWindowStep = 0x10;
+namespace core = platform_core;
+
+// Handle values the double hands out besides windows (whose handles are the core's, numbered
+// from 1, so that a stale handle still prints as the window it was).
 constexpr std::uintptr_t kModuleHandle = 0x400000;
 constexpr std::uintptr_t kSystemResourceBase = 0x500000;  // + resource id
 constexpr std::uintptr_t kStockObjectBase = 0x600000;     // + object index
-constexpr ATOM kFirstAtom = 0xC000;
-
-std::string lowered(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
+constexpr std::uintptr_t kNativeBase = 0x700000;          // + window serial, never dereferenced
 
 struct WindowState {
-    std::map<std::string, WindowClass> classes;  // by lowered name
-    std::map<std::string, ATOM> atoms;
-    std::map<HWND, detail::Window> windows;
-    int created = 0;
-    HWND focus = nullptr;
-    HWND foreground = nullptr;
     int cursorCount = 0;
     POINT cursor{0, 0};
     DWORD lastError = 0;
     std::vector<MessageBoxCall> boxes;
+    std::map<void*, RECT> natives;  // where each top-level window was placed
+    std::uintptr_t nativesMade = 0;
+    std::map<std::string, WindowClass> classViews;  // what windowClass() last handed out
 };
 
 WindowState& state() {
@@ -41,12 +35,42 @@ WindowState& state() {
     return instance;
 }
 
-std::map<std::string, WNDPROC>& systemClasses() {
-    static std::map<std::string, WNDPROC> instance;
-    return instance;
-}
+const bool kRegistered = detail::onReset([] {
+    core::dropEverything();
+    state() = WindowState{};
+});
 
-const bool kRegistered = detail::onReset([] { state() = WindowState{}; });
+// The double draws no window: a top-level window is where CreateWindowExA put it, and
+// focus and showing take effect at once. No event ever comes from a desktop.
+class FakeWindowBackend final : public core::WindowBackend {
+public:
+    void* createNative(const CREATESTRUCTA& create) override {
+        void* native = reinterpret_cast<void*>(kNativeBase + ++state().nativesMade);
+        const int x = create.x == CW_USEDEFAULT ? 0 : create.x;
+        const int y = create.y == CW_USEDEFAULT ? 0 : create.y;
+        state().natives[native] = RECT{x, y, x + create.cx, y + create.cy};
+        return native;
+    }
+    void destroyNative(void* native) override { state().natives.erase(native); }
+    void showNative(void*, core::NativeShow) override {}
+    void setNativeTitle(void*, const char*) override {}
+    RECT nativePlacement(void* native) override {
+        const auto it = state().natives.find(native);
+        return it == state().natives.end() ? RECT{} : it->second;
+    }
+    void requestFocus(void*) override {}
+    void pumpEvents() override {}
+    bool waitForEvents(int) override {
+        // Nothing will ever arrive: waiting would hang the test, so say so and fail.
+        std::fprintf(stderr, "platform fake: GetMessageA on an empty queue would wait forever\n");
+        detail::setLastErrorQuietly(ERROR_CALL_NOT_IMPLEMENTED);
+        return false;
+    }
+    void setLastError(DWORD error) override { detail::setLastErrorQuietly(error); }
+    DWORD messageTime() override { return detail::clockNow(); }
+    POINT cursorPosition() override { return state().cursor; }
+    core::KeyModifiers keyModifiers() override { return {}; }
+};
 
 // A class name argument may be an atom (MAKEINTATOM) rather than a string.
 std::string classText(LPCSTR name) {
@@ -61,35 +85,13 @@ std::string resourceText(LPCSTR name) {
     return detail::str(name);
 }
 
-const WindowClass* classNamed(LPCSTR name) {
-    WindowState& s = state();
-    if (IS_INTRESOURCE(name)) {
-        const ATOM atom = static_cast<ATOM>(reinterpret_cast<std::uintptr_t>(name));
-        for (const auto& [key, found] : s.atoms)
-            if (found == atom) return &s.classes.at(key);
-        return nullptr;
-    }
-    auto hit = s.classes.find(lowered(name));
-    return hit == s.classes.end() ? nullptr : &hit->second;
-}
-
-ATOM registerClass(const WindowClass& windowClass) {
-    WindowState& s = state();
-    const std::string key = lowered(windowClass.name);
-    if (s.classes.count(key)) {
-        detail::setLastErrorQuietly(ERROR_CLASS_ALREADY_EXISTS);
-        return 0;
-    }
-    s.classes[key] = windowClass;
-    const ATOM atom = static_cast<ATOM>(kFirstAtom + s.atoms.size());
-    s.atoms[key] = atom;
-    return atom;
-}
-
 BOOL failWith(DWORD error) {
     detail::setLastErrorQuietly(error);
     return FALSE;
 }
+
+// An injected failure: the call does nothing else and says FALSE with the result's low word.
+BOOL injectedFailure(HRESULT result) { return failWith(static_cast<DWORD>(result) & 0xFFFF); }
 
 }  // namespace
 
@@ -102,10 +104,8 @@ void setLastErrorFrom(HRESULT result) {
 
 std::string hwndName(HWND window) {
     if (!window) return "null";
-    const std::uintptr_t value = reinterpret_cast<std::uintptr_t>(window);
-    if (value > kWindowBase && (value - kWindowBase) % kWindowStep == 0)
-        return concat({"hwnd", dec(static_cast<long long>((value - kWindowBase) / kWindowStep))});
-    return "foreign";
+    const int serial = core::windowSerial(window);
+    return serial ? concat({"hwnd", dec(serial)}) : "foreign";
 }
 
 std::string handleName(const void* handle) {
@@ -119,73 +119,34 @@ std::string handleName(const void* handle) {
     return hwndName(static_cast<HWND>(const_cast<void*>(handle)));
 }
 
-Window* findWindow(HWND window) {
-    auto hit = state().windows.find(window);
-    return hit == state().windows.end() ? nullptr : &hit->second;
-}
-
-HWND addWindow(Window window) {
-    WindowState& s = state();
-    const int number = ++s.created;
-    window.handle = reinterpret_cast<HWND>(kWindowBase + kWindowStep * number);
-    window.name = concat({"hwnd", std::to_string(number)});
-    window.children.clear();
-    const HWND handle = window.handle;
-    const bool child = (window.style & WS_CHILD) != 0;
-    const HWND parent = window.parent;
-    s.windows.emplace(handle, std::move(window));
-    if (child) {
-        if (Window* p = findWindow(parent)) p->children.push_back(handle);
-    }
-    return handle;
-}
-
-void destroyWindowTree(HWND window) {
-    Window* w = findWindow(window);
-    if (!w || w->destroying) return;
-    w->destroying = true;
-    deliver(window, WM_DESTROY, 0, 0);
-    const std::vector<HWND> children = findWindow(window)->children;
-    for (HWND child : children) destroyWindowTree(child);
-    WindowState& s = state();
-    const HWND parent = findWindow(window)->parent;
-    if (Window* p = findWindow(parent)) std::erase(p->children, window);
-    for (auto& [handle, other] : s.windows)
-        if (other.parent == window) other.parent = nullptr;  // owned top-level windows
-    s.windows.erase(window);
-    if (s.focus == window) s.focus = nullptr;
-    if (s.foreground == window) s.foreground = nullptr;
-    dropQueuedMessages(window);
-}
-
-HWND childById(HWND parent, int id) {
-    const Window* p = findWindow(parent);
-    if (!p) return nullptr;
-    for (HWND child : p->children)
-        if (findWindow(child)->id == id) return child;
-    return nullptr;
-}
-
-LRESULT deliver(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    const Window* w = findWindow(window);
-    if (!w) return 0;
-    if (w->dialogProcedure) return w->dialogProcedure(window, message, wParam, lParam);
-    if (w->procedure) return w->procedure(window, message, wParam, lParam);
-    return defaultProcedure(window, message, wParam, lParam);
-}
-
-LRESULT defaultProcedure(HWND window, UINT message, WPARAM, LPARAM) {
-    if (message == WM_CLOSE) destroyWindowTree(window);
-    return 0;
-}
-
-void registerSystemClass(const std::string& className, WNDPROC procedure) {
-    systemClasses()[lowered(className)] = procedure;
+std::optional<Window> findWindow(HWND window) {
+    if (!core::isWindow(window)) return std::nullopt;
+    Window view;
+    view.handle = window;
+    char text[512];
+    core::windowText(window, text, sizeof text);
+    view.text = text;
+    view.style = core::windowStyle(window);
+    const RECT placed = core::windowRect(window);
+    view.width = placed.right - placed.left;
+    view.height = placed.bottom - placed.top;
+    view.parent = view.style & WS_CHILD ? core::parentWindow(window) : core::ownerWindow(window);
+    view.id = core::controlId(window);
+    view.enabled = (view.style & WS_DISABLED) == 0;
+    view.visible = (view.style & WS_VISIBLE) != 0;
+    return view;
 }
 
 }  // namespace detail
 
-const WindowClass* windowClass(const std::string& name) { return classNamed(name.c_str()); }
+const WindowClass* windowClass(const std::string& name) {
+    core::ClassRecord found;
+    if (!core::findClass(name.c_str(), found)) return nullptr;
+    WindowClass& view = state().classViews[name];
+    view = {found.name, found.style, found.procedure, found.instance, found.icon, found.cursor, found.background,
+            found.menu};
+    return &view;
+}
 
 const std::vector<MessageBoxCall>& messageBoxes() { return state().boxes; }
 
@@ -195,55 +156,35 @@ POINT cursorPosition() { return state().cursor; }
 
 }  // namespace fake
 
+platform_core::WindowBackend& platform_core::windowBackend() noexcept {
+    static fake::FakeWindowBackend backend;
+    return backend;
+}
+
 using namespace fake::detail;
 using fake::state;
+namespace core = platform_core;
 
 ATOM WINAPI RegisterClassA(const WNDCLASSA* lpWndClass) noexcept {
-    const HRESULT result = call("RegisterClassA", {lpWndClass ? fake::classText(lpWndClass->lpszClassName)
-                                                              : "null",
+    const HRESULT result = call("RegisterClassA", {lpWndClass ? fake::classText(lpWndClass->lpszClassName) : "null",
                                                    lpWndClass ? hex(lpWndClass->style) : "null"});
-    if (FAILED(result)) {
-        setLastErrorFrom(result);
-        return 0;
-    }
-    if (!lpWndClass || !lpWndClass->lpszClassName || IS_INTRESOURCE(lpWndClass->lpszClassName))
-        return static_cast<ATOM>(fake::failWith(ERROR_INVALID_PARAMETER));
-    const WNDCLASSA& c = *lpWndClass;
-    return fake::registerClass({c.lpszClassName, c.style, c.lpfnWndProc, c.hInstance, c.hIcon,
-                                c.hCursor, c.hbrBackground,
-                                c.lpszMenuName && !IS_INTRESOURCE(c.lpszMenuName) ? c.lpszMenuName
-                                                                                 : ""});
+    if (FAILED(result)) return static_cast<ATOM>(fake::injectedFailure(result));
+    if (!lpWndClass) return static_cast<ATOM>(fake::failWith(ERROR_INVALID_PARAMETER));
+    return core::registerClass(*lpWndClass);
 }
 
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* lpWndClass) noexcept {
-    const HRESULT result =
-        call("RegisterClassExA", {lpWndClass ? fake::classText(lpWndClass->lpszClassName) : "null",
-                                  lpWndClass ? hex(lpWndClass->style) : "null"});
-    if (FAILED(result)) {
-        setLastErrorFrom(result);
-        return 0;
-    }
-    if (!lpWndClass || lpWndClass->cbSize != sizeof(WNDCLASSEXA) || !lpWndClass->lpszClassName ||
-        IS_INTRESOURCE(lpWndClass->lpszClassName))
-        return static_cast<ATOM>(fake::failWith(ERROR_INVALID_PARAMETER));
-    const WNDCLASSEXA& c = *lpWndClass;
-    return fake::registerClass({c.lpszClassName, c.style, c.lpfnWndProc, c.hInstance, c.hIcon,
-                                c.hCursor, c.hbrBackground,
-                                c.lpszMenuName && !IS_INTRESOURCE(c.lpszMenuName) ? c.lpszMenuName
-                                                                                 : ""});
+    const HRESULT result = call("RegisterClassExA", {lpWndClass ? fake::classText(lpWndClass->lpszClassName) : "null",
+                                                     lpWndClass ? hex(lpWndClass->style) : "null"});
+    if (FAILED(result)) return static_cast<ATOM>(fake::injectedFailure(result));
+    if (!lpWndClass) return static_cast<ATOM>(fake::failWith(ERROR_INVALID_PARAMETER));
+    return core::registerClass(*lpWndClass);
 }
 
 BOOL WINAPI UnregisterClassA(LPCSTR lpClassName, HINSTANCE hInstance) noexcept {
     const HRESULT result = call("UnregisterClassA", {fake::classText(lpClassName), handleName(hInstance)});
-    if (FAILED(result)) return fake::failWith(static_cast<DWORD>(result) & 0xFFFF);
-    const fake::WindowClass* found = lpClassName ? fake::classNamed(lpClassName) : nullptr;
-    if (!found) return fake::failWith(ERROR_CANNOT_FIND_WND_CLASS);
-    const std::string key = fake::lowered(found->name);
-    for (const auto& [handle, window] : state().windows)
-        if (fake::lowered(window.className) == key) return fake::failWith(ERROR_CLASS_HAS_WINDOWS);
-    state().classes.erase(key);
-    state().atoms.erase(key);
-    return TRUE;
+    if (FAILED(result)) return fake::injectedFailure(result);
+    return core::unregisterClass(lpClassName);
 }
 
 HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName,
@@ -261,85 +202,41 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
         setLastErrorFrom(result);
         return nullptr;
     }
-    if (!lpClassName) {
-        fake::failWith(ERROR_CANNOT_FIND_WND_CLASS);
-        return nullptr;
-    }
-    Window window;
-    if (const fake::WindowClass* c = fake::classNamed(lpClassName)) {
-        window.className = c->name;
-        window.procedure = c->procedure;
-    } else if (!IS_INTRESOURCE(lpClassName) &&
-               fake::systemClasses().count(fake::lowered(lpClassName))) {
-        window.className = lpClassName;
-        window.procedure = fake::systemClasses()[fake::lowered(lpClassName)];
-    } else {
-        fake::failWith(ERROR_CANNOT_FIND_WND_CLASS);
-        return nullptr;
-    }
-    if (child && !hWndParent) {
-        fake::failWith(ERROR_TLW_WITH_WSCHILD);
-        return nullptr;
-    }
-    if (hWndParent && !findWindow(hWndParent)) {
-        fake::failWith(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
-    // CW_USEDEFAULT places the window at the origin at 640x480.
-    window.text = lpWindowName ? lpWindowName : "";
-    window.style = dwStyle;
-    window.exStyle = dwExStyle;
-    window.x = X == CW_USEDEFAULT ? 0 : X;
-    window.y = Y == CW_USEDEFAULT ? 0 : Y;
-    window.width = nWidth == CW_USEDEFAULT ? 640 : nWidth;
-    window.height = nHeight == CW_USEDEFAULT ? 480 : nHeight;
-    window.parent = hWndParent;
-    window.id = child ? static_cast<int>(reinterpret_cast<std::intptr_t>(hMenu)) : 0;
-    window.instance = hInstance;
-    window.createParam = reinterpret_cast<LPARAM>(lpParam);
-    window.enabled = (dwStyle & WS_DISABLED) == 0;
-    window.visible = (dwStyle & WS_VISIBLE) != 0;
-    return addWindow(std::move(window));
+    return core::createWindow(dwExStyle, lpClassName, lpWindowName, dwStyle, X, Y, nWidth, nHeight, hWndParent,
+                              hMenu, hInstance, lpParam);
 }
 
 BOOL WINAPI DestroyWindow(HWND hWnd) noexcept {
     const HRESULT result = call("DestroyWindow", {hwndName(hWnd)});
-    if (FAILED(result)) return fake::failWith(static_cast<DWORD>(result) & 0xFFFF);
-    if (!findWindow(hWnd)) return fake::failWith(ERROR_INVALID_WINDOW_HANDLE);
-    destroyWindowTree(hWnd);
-    return TRUE;
+    if (FAILED(result)) return fake::injectedFailure(result);
+    return core::destroyWindow(hWnd);
 }
 
 BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) noexcept {
     call("ShowWindow", {hwndName(hWnd), dec(nCmdShow)});
-    Window* w = findWindow(hWnd);
-    if (!w) return fake::failWith(ERROR_INVALID_WINDOW_HANDLE);
-    const BOOL wasVisible = w->visible ? TRUE : FALSE;
-    w->visible = nCmdShow != SW_HIDE;
-    return wasVisible;
+    return core::showWindow(hWnd, nCmdShow);
 }
 
 BOOL WINAPI UpdateWindow(HWND hWnd) noexcept {
     const HRESULT result = call("UpdateWindow", {hwndName(hWnd)});
-    if (FAILED(result)) return fake::failWith(static_cast<DWORD>(result) & 0xFFFF);
-    return findWindow(hWnd) ? TRUE : fake::failWith(ERROR_INVALID_WINDOW_HANDLE);
+    if (FAILED(result)) return fake::injectedFailure(result);
+    return core::updateWindow(hWnd);
 }
 
 BOOL WINAPI IsWindow(HWND hWnd) noexcept {
     call("IsWindow", {hwndName(hWnd)});
-    return findWindow(hWnd) ? TRUE : FALSE;
+    return core::isWindow(hWnd);
 }
 
 BOOL WINAPI SetForegroundWindow(HWND hWnd) noexcept {
     const HRESULT result = call("SetForegroundWindow", {hwndName(hWnd)});
-    if (FAILED(result) || !findWindow(hWnd)) return FALSE;
-    state().foreground = hWnd;
-    return TRUE;
+    if (FAILED(result)) return FALSE;
+    return core::setForegroundWindow(hWnd);
 }
 
 HWND WINAPI GetForegroundWindow() noexcept {
     call("GetForegroundWindow", {});
-    return state().foreground;
+    return core::foregroundWindow();
 }
 
 HWND WINAPI SetFocus(HWND hWnd) noexcept {
@@ -348,85 +245,50 @@ HWND WINAPI SetFocus(HWND hWnd) noexcept {
         setLastErrorFrom(result);
         return nullptr;
     }
-    if (hWnd && !findWindow(hWnd)) {
-        fake::failWith(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
-    const HWND previous = state().focus;
-    state().focus = hWnd;
-    return previous;
+    return core::setFocus(hWnd);
 }
 
 HWND WINAPI GetFocus() noexcept {
     call("GetFocus", {});
-    return state().focus;
+    return core::focusWindow();
 }
 
 BOOL WINAPI SetWindowTextA(HWND hWnd, LPCSTR lpString) noexcept {
     const HRESULT result = call("SetWindowTextA", {hwndName(hWnd), str(lpString)});
-    if (FAILED(result)) return fake::failWith(static_cast<DWORD>(result) & 0xFFFF);
-    Window* w = findWindow(hWnd);
-    if (!w) return fake::failWith(ERROR_INVALID_WINDOW_HANDLE);
-    w->text = lpString ? lpString : "";
-    return TRUE;
+    if (FAILED(result)) return fake::injectedFailure(result);
+    return core::setWindowText(hWnd, lpString);
 }
 
 int WINAPI GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount) noexcept {
     call("GetWindowTextA", {hwndName(hWnd), dec(nMaxCount)});
-    const Window* w = findWindow(hWnd);
-    if (!w) return fake::failWith(ERROR_INVALID_WINDOW_HANDLE);
-    if (!lpString || nMaxCount <= 0) return 0;
-    const std::size_t length = std::min(w->text.size(), static_cast<std::size_t>(nMaxCount - 1));
-    std::memcpy(lpString, w->text.data(), length);
-    lpString[length] = '\0';
-    return static_cast<int>(length);
+    return core::windowText(hWnd, lpString, nMaxCount);
 }
 
 BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect) noexcept {
     const HRESULT result = call("GetClientRect", {hwndName(hWnd)});
-    if (FAILED(result)) return fake::failWith(static_cast<DWORD>(result) & 0xFFFF);
-    const Window* w = findWindow(hWnd);
-    if (!w) return fake::failWith(ERROR_INVALID_WINDOW_HANDLE);
-    if (!lpRect) return fake::failWith(ERROR_INVALID_PARAMETER);
-    *lpRect = RECT{0, 0, w->width, w->height};
-    return TRUE;
+    if (FAILED(result)) return fake::injectedFailure(result);
+    return core::clientRect(hWnd, lpRect);
 }
 
 LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) noexcept {
     call("DefWindowProcA", {hwndName(hWnd), messageName(Msg), dec(static_cast<long long>(wParam)),
-                            dec(lParam)});
-    return defaultProcedure(hWnd, Msg, wParam, lParam);
+                            messageParamText(Msg, lParam)});
+    return core::defaultProcedure(hWnd, Msg, wParam, lParam);
 }
 
 HWND WINAPI GetDlgItem(HWND hDlg, int nIDDlgItem) noexcept {
     call("GetDlgItem", {hwndName(hDlg), dec(nIDDlgItem)});
-    if (!findWindow(hDlg)) {
-        fake::failWith(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
-    const HWND child = childById(hDlg, nIDDlgItem);
-    if (!child) fake::failWith(ERROR_CONTROL_ID_NOT_FOUND);
-    return child;
+    return core::dialogItem(hDlg, nIDDlgItem);
 }
 
 BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable) noexcept {
     call("EnableWindow", {hwndName(hWnd), boolText(bEnable)});
-    Window* w = findWindow(hWnd);
-    if (!w) return fake::failWith(ERROR_INVALID_WINDOW_HANDLE);
-    const BOOL wasDisabled = w->enabled ? FALSE : TRUE;
-    const bool enable = bEnable != FALSE;
-    if (w->enabled != enable) {
-        w->enabled = enable;
-        w->style = enable ? (w->style & ~static_cast<DWORD>(WS_DISABLED)) : (w->style | WS_DISABLED);
-        deliver(hWnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
-    }
-    return wasDisabled;
+    return core::enableWindow(hWnd, bEnable);
 }
 
 BOOL WINAPI IsWindowEnabled(HWND hWnd) noexcept {
     call("IsWindowEnabled", {hwndName(hWnd)});
-    const Window* w = findWindow(hWnd);
-    return w && w->enabled ? TRUE : FALSE;
+    return core::isWindowEnabled(hWnd);
 }
 
 int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) noexcept {

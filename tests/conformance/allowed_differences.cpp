@@ -25,6 +25,9 @@ constexpr Implementation kDouble = Implementation::RecordingDouble;
 constexpr Outcome kCannotRun = Outcome::CannotRun;
 constexpr const char* kDrawsNothing = "the double draws nothing, and this case is judged by the pixels it reads back";
 constexpr const char* kNoBackBuffer = "the double serves no back-buffer surface (GetBackBuffer is not implemented there)";
+constexpr const char* kOneThread =
+    "the double runs on one thread: its call log has no lock, and a GetMessageA that would wait fails "
+    "there so that a test cannot hang";
 constexpr const char* kScriptedLoss =
     "the double loses its device only when a test says so (fake::loseDevice), never from the desktop";
 constexpr const char* kScriptedInputLoss =
@@ -142,6 +145,7 @@ const std::vector<AllowedDifference> kAllowedDifferences = {
     {kDouble, kCannotRun, "LostDevice.ManagedAndSystemMemoryResourcesSurviveReset", nullptr, kDrawsNothing},
     {kDouble, kCannotRun, "BackBufferCopy.*", nullptr, kNoBackBuffer},
     {kDouble, kCannotRun, "LockableBackBuffer.*", nullptr, kNoBackBuffer},
+    {kDouble, kCannotRun, "WindowRules.MessagesBetweenThreadsWaitForTheWindowsThread", nullptr, kOneThread},
     {kDouble, kCannotRun, "LostDevice.FocusAwayAndBackThenReset", nullptr, kScriptedLoss},
     {kDouble, kCannotRun, "LostDevice.ResetInTheBackgroundFails", nullptr, kScriptedLoss},
     {kDouble, kCannotRun, "LostDevice.AnotherWindowOfTheProgramKeepsIt", nullptr, kScriptedLoss},

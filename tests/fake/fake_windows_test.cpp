@@ -59,7 +59,7 @@ TEST_F(FakeWindows, ChildrenAreFoundByIdAndGoWithTheirParent) {
     EXPECT_FALSE(IsWindow(first));
     EXPECT_FALSE(DestroyWindow(top)) << "already gone";
     EXPECT_EQ(GetLastError(), 1400u);
-    EXPECT_EQ(fake::calls()[1], "CreateWindowExA(0x00000000,\"panel\",\"first\",0x40000000,0,0,10,10,hwnd1,100,"
+    EXPECT_EQ(fake::callsMatching({"CreateWindowExA"})[1], "CreateWindowExA(0x00000000,\"panel\",\"first\",0x40000000,0,0,10,10,hwnd1,100,"
                                 "null,null)");
 }
 

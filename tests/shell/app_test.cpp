@@ -65,6 +65,9 @@ TEST_F(Application, RegistersTheClassAndOpensTheWindowAsTabled) {
         "RegisterClassA(\"DXClass\",0x00000023)",
         "CreateWindowExA(0x00000000,\"DXClass\",\"Tidra Zandor\",0x00CF0000,0,0,640,480,null,null,"
         "hinst1,null)",
+        // The window procedure hands the creation messages to the default procedure.
+        "DefWindowProcA(hwnd1,WM_NCCREATE,0,data)",
+        "DefWindowProcA(hwnd1,WM_CREATE,0,data)",
         "ShowWindow(hwnd1,1)",
     };
     const Lines& calls = fake::calls();
@@ -279,7 +282,11 @@ TEST_F(Application, AWindowClosedFromOutsideEndsTheGame) {
     // procedure destroys the window, whose destruction asks to quit.
     fake::doBefore("PeekMessageA", 3, [] { PostMessageA(appWindow, WM_CLOSE, 0, 0); });
     EXPECT_EQ(run(), 0);
-    const Lines close = {"DispatchMessageA(hwnd1,WM_CLOSE,0,0)", "DefWindowProcA(hwnd1,WM_CLOSE,0,0)",
+    // The active window hands the activation on (the program goes to the background), then
+    // hears WM_DESTROY.
+    const Lines close = {"DispatchMessageA(hwnd1,WM_CLOSE,0,0)",      "DefWindowProcA(hwnd1,WM_CLOSE,0,0)",
+                         "DefWindowProcA(hwnd1,WM_NCACTIVATE,0,0)",   "DefWindowProcA(hwnd1,WM_ACTIVATE,0,0)",
+                         "DefWindowProcA(hwnd1,WM_ACTIVATEAPP,0,0)", "DefWindowProcA(hwnd1,WM_KILLFOCUS,0,0)",
                          "PostQuitMessage(0)"};
     const Lines fromClose = fake::callsFrom("DispatchMessageA");
     ASSERT_GE(fromClose.size(), close.size());
