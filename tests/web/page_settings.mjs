@@ -29,8 +29,8 @@ export async function clickItem(page, id, text) {
   throw new Error(`list ${id} has no item "${text}"`);
 }
 
-// Every control as the page shows it: its text, whether it is usable and checked, and a list's
-// items with the selected one.
+// Every control as the page shows it: its text, whether it is usable, checked or focused, and a
+// list's items with the selected one.
 export function dialogState(page) {
   return page.evaluate(() => {
     const state = {};
@@ -43,6 +43,7 @@ export function dialogState(page) {
         checked: input ? input.checked : undefined,
         items: rows ? rows.map(r => r.textContent) : undefined,
         selected: rows ? rows.findIndex(r => r.classList.contains('selected')) : undefined,
+        focused: element.classList.contains('focused'),
       };
     }
     return state;

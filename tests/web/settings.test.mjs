@@ -53,6 +53,28 @@ test('the config tool in the page', { skip: !existsSync(chromium) && `no browser
     assert.equal(state[control.normal].checked, true);
   });
 
+  await t.test('the keys go through the dialog: Tab walks the tab stops, the arrows move in a list', async () => {
+    const focused = async () => Object.entries(await dialogState(page)).filter(([, c]) => c.focused).map(([id]) => Number(id));
+    const modes = async () => (await dialogState(page))[control.modes].selected;
+    assert.deepEqual(await focused(), [control.save], 'the first tab stop has the focus');
+    const first = await modes();
+    // Template order: Save, the adapter list, Cancel, the mode list.
+    const steps = [
+      ['Tab', control.adapters, first], ['Tab', control.cancel, first], ['Tab', control.modes, first],
+      ['ArrowDown', control.modes, first + 1], ['ArrowUp', control.modes, first], ['Home', control.modes, 0],
+    ];
+    for (const [key, id, selected] of steps) {
+      await page.keyboard.press(key);
+      assert.deepEqual(await focused(), [id], `focus after ${key}`);
+      assert.equal(await modes(), selected, `mode selected after ${key}`);
+    }
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    assert.deepEqual(await focused(), [control.cancel], 'focus after Shift+Tab');
+    await clickItem(page, control.modes, '1024 x 768 - 32 bit');
+  });
+
   await t.test('a click goes through the dialog: radio groups, check boxes, Enter and Escape', async () => {
     await clickControl(page, control.low);
     await clickControl(page, control.veryLarge);
