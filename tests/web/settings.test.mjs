@@ -163,6 +163,33 @@ test('the config tool in the page', { skip: !existsSync(chromium) && `no browser
     assert.deepEqual(problems, []);
   });
 
+  await t.test('a save that cannot replace d3d.ini says why in the page and keeps the dialog open', async () => {
+    // A folder where d3d.ini goes, as the browser's storage keeps one (IDBFS: a mode, no contents).
+    await page.evaluate(() => new Promise((resolve, reject) => {
+      const request = indexedDB.open('/persist');
+      request.onerror = () => reject(request.error);
+      request.onsuccess = () => {
+        const db = request.result;
+        const put = db.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA')
+          .put({ timestamp: new Date(), mode: 0o40777 }, '/persist/d3d.ini');
+        put.onsuccess = () => { db.close(); resolve(); };
+        put.onerror = () => reject(put.error);
+      };
+    }));
+    await page.goto(server.url + '?settings');
+    await waitForDialog(page);
+    await clickControl(page, control.save);
+    await page.waitForFunction(() => document.getElementById('box').style.display === 'block', { timeout: 20000 });
+    assert.equal(await page.$eval('#box-caption', h => h.textContent), 'Tidra Zandor Config');
+    assert.match(await page.$eval('#box-text', p => p.textContent), /^Replace d3d\.ini Failed\.\n\n\/persist\/d3d\.ini/);
+    await page.click('#box-buttons button');
+    await sleep(300);
+    assert.ok(await dialogOpen(page), 'the dialog closed after a failed save');
+    await clickControl(page, control.cancel);
+    await waitForDialogToClose(page);
+    assert.equal(await page.$eval('#status', s => s.textContent), 'Nothing was changed.');
+  });
+
   await t.test('a browser that cannot keep the settings says so and does not play', async () => {
     const blocked = await browser.newPage();
     await blocked.evaluateOnNewDocument(() => {
