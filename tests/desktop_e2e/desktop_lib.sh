@@ -15,6 +15,7 @@ desktop_server() {
   read -r -t 10 -u "$fd" number || { echo "FAIL: Xvfb $* did not start" >&2; exit 1; }
   export DISPLAY=":$number"
   desktop_display=$number
+  e2e_display_ready=1
 }
 
 # After the helpers are sourced: the server ends with whatever the test started.

@@ -19,6 +19,7 @@ Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -fp "$fonts" -nolisten tcp -
 server=$!
 read -r -t 10 -u "$display_fd" number || { echo "FAIL: Xvfb did not start: $(cat "$fonts/xvfb.log")" >&2; exit 1; }
 export DISPLAY=:$number
+e2e_display_ready=1
 
 source "$(dirname "$0")/lib.sh"
 e2e_workdir "$(dirname "$zandor")"

@@ -27,6 +27,7 @@ if [[ $1 == no_glx ]]; then
   server=$!
   read -r -t 10 -u "$display_fd" number || { echo "FAIL: Xvfb did not start: $(cat "$xvfb_log")" >&2; exit 1; }
   export DISPLAY=:$number
+  e2e_display_ready=1
 fi
 source "$(dirname "$0")/lib.sh"
 case_name=$1

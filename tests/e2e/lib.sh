@@ -1,5 +1,5 @@
-# Helpers for the end-to-end tests: run a real program in a fresh directory under the display
-# that ./test started, drive it with synthetic input and judge it from outside, by window
+# Helpers for the end-to-end tests: run a real program in a fresh directory on an X server of
+# the test's own, drive it with synthetic input and judge it from outside, by window
 # titles, screenshots, files, exit codes and the process's memory. Sourced by each test.
 
 set -euo pipefail
@@ -16,6 +16,22 @@ export SDL_AUDIODRIVER=dummy
 
 app_pid=
 helper_pids=()
+
+# Each test runs on an X server of its own, shaped as the one ./test starts, so that tests can
+# run side by side without taking the focus or the screen from each other. A test that needs a
+# server shaped otherwise starts it before it comes here and says so (e2e_display_ready=1).
+e2e_own_display() {
+  command -v Xvfb >/dev/null || return 0
+  local fd number
+  exec {fd}<> <(:)
+  Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+  helper_pids+=($!)
+  trap 'e2e_cleanup' EXIT
+  read -r -t 10 -u "$fd" number || e2e_fail "Xvfb did not start"
+  exec {fd}<&-
+  export DISPLAY=":$number"
+}
+[[ -n ${e2e_display_ready:-} ]] || e2e_own_display
 
 # A fresh working directory holding a copy of the run directory's models/ and textures/ (a
 # test may damage its copy); removed on exit together with whatever the test started.

@@ -19,6 +19,7 @@ xvfb_pid=$!
 disown "$xvfb_pid"  # ended by the cleanup, without a note from the shell
 read -r -t 10 -u "$displayfd" display || { echo "FAIL: Xvfb did not start" >&2; kill "$xvfb_pid"; exit 1; }
 export DISPLAY=:$display
+e2e_display_ready=1
 
 source "$(dirname "$0")/lib.sh"
 helper_pids+=("$xvfb_pid")
