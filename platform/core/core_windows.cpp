@@ -54,9 +54,32 @@ struct CoreWindow {
     void* userData = nullptr;
 };
 
-struct WatchEntry {
-    ActivationWatch watch = nullptr;
-    void* context = nullptr;
+// A few functions told of a change, each with its context.
+template <typename Watch>
+struct WatchList {
+    struct Entry {
+        Watch watch = nullptr;
+        void* context = nullptr;
+    };
+    std::array<Entry, 4> entries;
+
+    bool add(Watch watch, void* context) {
+        for (Entry& entry : entries) {
+            if (entry.watch) continue;
+            entry = {watch, context};
+            return true;
+        }
+        return false;
+    }
+    void remove(Watch watch, void* context) {
+        for (Entry& entry : entries)
+            if (entry.watch == watch && entry.context == context) entry = {};
+    }
+};
+
+struct Watches {
+    WatchList<ActivationWatch> activation;
+    WatchList<DeactivationWatch> deactivation;
 };
 
 struct Tables {
@@ -67,7 +90,7 @@ struct Tables {
     std::map<ATOM, std::string> atoms;
     HWND active = nullptr;
     HWND focus = nullptr;
-    std::array<WatchEntry, 4> watches;
+    Watches watches;
 };
 
 // Never freed: it outlives every static destructor that might still touch a window.
@@ -167,13 +190,16 @@ void reportPlacement(HWND window) {
 }
 
 void tellWatches(HWND active) {
-    std::array<WatchEntry, 4> watches;
+    Watches watches;
     {
         const Lock lock(tablesMutex());
         watches = tables().watches;
     }
-    for (const WatchEntry& entry : watches)
+    for (const auto& entry : watches.activation.entries)
         if (entry.watch) entry.watch(active, entry.context);
+    if (active) return;
+    for (const auto& entry : watches.deactivation.entries)
+        if (entry.watch) entry.watch(entry.context);
 }
 
 // Moves the activation to `window`, with the messages Windows sends.
@@ -850,18 +876,22 @@ HWND keyboardTarget() noexcept {
 
 bool addActivationWatch(ActivationWatch watch, void* context) noexcept {
     const Lock lock(tablesMutex());
-    for (WatchEntry& entry : tables().watches) {
-        if (entry.watch) continue;
-        entry = {watch, context};
-        return true;
-    }
-    return false;
+    return tables().watches.activation.add(watch, context);
 }
 
 void removeActivationWatch(ActivationWatch watch, void* context) noexcept {
     const Lock lock(tablesMutex());
-    for (WatchEntry& entry : tables().watches)
-        if (entry.watch == watch && entry.context == context) entry = {};
+    tables().watches.activation.remove(watch, context);
+}
+
+bool addDeactivationWatch(DeactivationWatch watch, void* context) noexcept {
+    const Lock lock(tablesMutex());
+    return tables().watches.deactivation.add(watch, context);
+}
+
+void removeDeactivationWatch(DeactivationWatch watch, void* context) noexcept {
+    const Lock lock(tablesMutex());
+    tables().watches.deactivation.remove(watch, context);
 }
 
 void nativeFocusGained(HWND window) noexcept { activate(window, WA_ACTIVE); }
@@ -906,7 +936,7 @@ void dropEverything() noexcept {
         Tables& t = tables();
         for (const auto& [handle, w] : t.windows)
             if (w->native) natives.push_back(w->native);
-        const std::array<WatchEntry, 4> watches = t.watches;
+        const Watches watches = t.watches;
         t = Tables{};
         t.watches = watches;
     }

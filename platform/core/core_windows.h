@@ -81,6 +81,11 @@ HWND keyboardTarget() noexcept;   // the focus window, else the active one
 using ActivationWatch = void (*)(HWND active, void* context);
 bool addActivationWatch(ActivationWatch watch, void* context) noexcept;
 void removeActivationWatch(ActivationWatch watch, void* context) noexcept;
+// Told, after the activation watches, whenever the program goes to the background: that, and
+// not another window of the program taking the keyboard, loses a full-screen device.
+using DeactivationWatch = void (*)(void* context);
+bool addDeactivationWatch(DeactivationWatch watch, void* context) noexcept;
+void removeDeactivationWatch(DeactivationWatch watch, void* context) noexcept;
 
 // ---- From the desktop: what a backend's event pump reports ------------------------------
 void nativeFocusGained(HWND window) noexcept;

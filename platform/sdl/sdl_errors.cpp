@@ -1,20 +1,9 @@
-// GetLastError/SetLastError and the unsupported() report.
+// GetLastError and SetLastError: one slot per thread.
 #include "platform/sdl/sdl_errors.h"
-
-#include "platform/core/core_unsupported.h"
 
 namespace {
 thread_local DWORD lastError = ERROR_SUCCESS;
 }
-
-namespace platform_sdl {
-
-void reportUnsupported(const char* name) noexcept {
-    platform_core::reportUnsupported(name);
-    lastError = ERROR_CALL_NOT_IMPLEMENTED;
-}
-
-}  // namespace platform_sdl
 
 DWORD WINAPI GetLastError() noexcept { return lastError; }
 

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "platform/core/core_windows.h"
+
 struct SDL_Window;
 
 // The SDL window of a window made by CreateWindowExA, or null for any other handle. Such a
@@ -13,12 +15,10 @@ struct SDL_Window;
 // GetForegroundWindow.
 SDL_Window* sdlWindowFromHwnd(HWND window) noexcept;
 
-// Called, before any window hears WM_ACTIVATEAPP, whenever the program goes to the background:
-// that, and not another window of the program taking the focus, loses a full-screen device.
-// A few watches at most (one per device); adding fails when they are taken.
-using DeactivationWatch = void (*)(void* context);
-bool addDeactivationWatch(DeactivationWatch watch, void* context) noexcept;
-void removeDeactivationWatch(DeactivationWatch watch, void* context) noexcept;
+// Called, before any window hears WM_ACTIVATEAPP, whenever the program goes to the background
+// (core_windows.h): one watch per device.
+using platform_core::addDeactivationWatch;
+using platform_core::removeDeactivationWatch;
 
 // Whether a window manager runs on the window's screen; true off X11, where it cannot be told.
 bool windowManagerRunning(SDL_Window* window) noexcept;

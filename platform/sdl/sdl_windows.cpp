@@ -5,7 +5,6 @@
 
 #include <SDL.h>
 
-#include <array>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -46,14 +45,8 @@ SDL_Window* createSdlWindow(const CREATESTRUCTA& cs) {
     return sdl;
 }
 
-struct DeactivationWatchEntry {
-    DeactivationWatch watch = nullptr;
-    void* context = nullptr;
-};
-
 struct Links {
     std::mutex mutex;
-    std::array<DeactivationWatchEntry, 4> watches;
     struct Hook {
         SdlEventHook hook = nullptr;
         void* context = nullptr;
@@ -66,19 +59,8 @@ Links& links() {
     return *l;
 }
 
-// DirectInput hears of every change of the active window first; a full-screen device of the
-// program going to the background next.
-void activationChanged(HWND active, void*) {
-    inputForegroundChanged(active);
-    if (active) return;
-    std::array<DeactivationWatchEntry, 4> watches;
-    {
-        const std::lock_guard lock(links().mutex);
-        watches = links().watches;
-    }
-    for (const DeactivationWatchEntry& entry : watches)
-        if (entry.watch) entry.watch(entry.context);
-}
+// DirectInput hears of every change of the active window, before the deactivation watches.
+void activationChanged(HWND active, void*) { inputForegroundChanged(active); }
 
 class SdlWindowBackend final : public platform_core::WindowBackend {
 public:
@@ -208,19 +190,3 @@ platform_core::WindowBackend& platform_core::windowBackend() noexcept {
 using namespace platform_sdl;
 
 SDL_Window* sdlWindowFromHwnd(HWND window) noexcept { return asSdl(platform_core::nativeWindow(window)); }
-
-bool addDeactivationWatch(DeactivationWatch watch, void* context) noexcept {
-    const std::lock_guard lock(links().mutex);
-    for (DeactivationWatchEntry& entry : links().watches) {
-        if (entry.watch) continue;
-        entry = {watch, context};
-        return true;
-    }
-    return false;
-}
-
-void removeDeactivationWatch(DeactivationWatch watch, void* context) noexcept {
-    const std::lock_guard lock(links().mutex);
-    for (DeactivationWatchEntry& entry : links().watches)
-        if (entry.watch == watch && entry.context == context) entry = {};
-}

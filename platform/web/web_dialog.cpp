@@ -1,15 +1,15 @@
-// The dialog functions of the API in a page: the shared dialog manager over the dialog windows,
+// The dialog functions of the API in a page: the shared dialog manager over the core's windows,
 // with each modal dialog shown by the page's own controls.
+#include "platform/dialog/dialog_core_host.h"
 #include "platform/dialog/dialog_manager.h"
 #include "platform/web/web_dialog_page.h"
-#include "platform/web/web_dialog_windows.h"
 
 #include <windows.h>
 
 namespace {
 
 dialog::DialogManager& manager() {
-    static platform_web::WebDialogHost host;
+    static dialog::CoreWindowHost host;
     static dialog::DialogManager dialogs(host);
     return dialogs;
 }

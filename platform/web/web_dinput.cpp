@@ -1,6 +1,7 @@
-// DirectInput 8 in a page: the platform's one DirectInput, over the page's one top-level
-// window at a time and the pointer lock of the canvas.
+// DirectInput 8 in a page: the platform's one DirectInput, over the core's windows and the
+// pointer lock of the canvas.
 #include "platform/core/core_input.h"
+#include "platform/core/core_windows.h"
 #include "platform/web/web_link.h"
 #include "platform/web/web_page.h"
 
@@ -9,9 +10,8 @@ namespace {
 
 class WebInputBackend final : public platform_core::InputBackend {
 public:
-    // Every window of the page is top-level: a canvas has no child windows.
-    HWND topLevelWindow(HWND window) noexcept override { return isCanvasWindow(window) ? window : nullptr; }
-    bool inForeground(HWND window) noexcept override { return window && GetForegroundWindow() == window; }
+    HWND topLevelWindow(HWND window) noexcept override { return platform_core::topLevelWindow(window); }
+    bool inForeground(HWND window) noexcept override { return window && platform_core::activeWindow() == window; }
     void captureMouse(bool captured) noexcept override { setMouseCaptured(captured); }
 };
 

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "platform/core/core_windows.h"
+
 namespace platform_web {
 
 // The CSS selector of the one canvas every window of the program draws on.
@@ -20,9 +22,9 @@ void framePresented() noexcept;
 // Returns to the browser until its next animation frame (the game's loop never returns).
 void yieldToPage() noexcept;
 
-// Called whenever the page goes to the background (hidden tab, focus to another window).
-using DeactivationWatch = void (*)(void* context);
-bool addDeactivationWatch(DeactivationWatch watch, void* context) noexcept;
-void removeDeactivationWatch(DeactivationWatch watch, void* context) noexcept;
+// Called whenever the page goes to the background (hidden tab, focus to another window):
+// the core's watches (core_windows.h).
+using platform_core::addDeactivationWatch;
+using platform_core::removeDeactivationWatch;
 
 }  // namespace platform_web

@@ -54,12 +54,6 @@ bool gCaptured = false;
 bool gPresented = false;
 bool gListening = false;
 
-struct Watch {
-    DeactivationWatch watch = nullptr;
-    void* context = nullptr;
-};
-std::array<Watch, 4> gWatches{};
-
 EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* event, void*) {
     const auto key = std::find_if(std::begin(kKeys), std::end(kKeys),
                                   [&](const Key& k) { return std::strcmp(k.code, event->code) == 0; });
@@ -89,14 +83,7 @@ EM_BOOL onWheel(int, const EmscriptenWheelEvent* event, void*) {
 
 void frontChanged(bool wasFront) {
     const bool front = pageShowing();
-    if (front == wasFront) return;
-    if (!front) {
-        platform_core::allKeysUp();
-        for (const Watch& w : gWatches)
-            if (w.watch) w.watch(w.context);
-    }
-    platform_core::inputForegroundChanged(front ? GetForegroundWindow() : nullptr);
-    windowsForegroundChanged(front);
+    if (front != wasFront) pageFrontChanged(front);
 }
 
 EM_BOOL onFocus(int type, const EmscriptenFocusEvent*, void*) {
@@ -166,19 +153,5 @@ void yieldToPage() noexcept {
 }
 
 bool framePending() noexcept { return gPresented; }
-
-bool addDeactivationWatch(DeactivationWatch watch, void* context) noexcept {
-    for (Watch& w : gWatches) {
-        if (w.watch) continue;
-        w = {watch, context};
-        return true;
-    }
-    return false;
-}
-
-void removeDeactivationWatch(DeactivationWatch watch, void* context) noexcept {
-    for (Watch& w : gWatches)
-        if (w.watch == watch && w.context == context) w = {};
-}
 
 }  // namespace platform_web

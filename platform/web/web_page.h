@@ -10,8 +10,8 @@ namespace platform_web {
 void listenToPage() noexcept;
 // An exclusive mouse locks the pointer to the canvas (the page grants it on a click).
 void setMouseCaptured(bool captured) noexcept;
-// The page went to the background or came back: the game's windows hear it.
-void windowsForegroundChanged(bool front) noexcept;
+// The page went to the background or came back: the activation moves (web_windows.cpp).
+void pageFrontChanged(bool front) noexcept;
 // A frame went to the page since the last return to the browser.
 bool framePending() noexcept;
 
