@@ -4,6 +4,7 @@
 #include <dinput.h>
 
 #include "platform/core/core_input.h"
+#include "platform/core/core_window_input.h"
 #include "platform/sdl/sdl_internal.h"
 #include "platform/sdl/sdl_keyboard.h"
 #include "platform/sdl/sdl_mouse.h"
@@ -11,10 +12,8 @@
 namespace platform_sdl {
 namespace {
 
-class SdlInputBackend final : public platform_core::InputBackend {
+class SdlInputBackend final : public platform_core::CoreWindowsInputBackend {
 public:
-    HWND topLevelWindow(HWND window) noexcept override { return platform_sdl::topLevelWindow(window); }
-    bool inForeground(HWND window) noexcept override { return activeWindow() == window; }
     void captureMouse(bool captured) noexcept override { setMouseCaptured(captured); }
 };
 
@@ -47,9 +46,4 @@ void inputForegroundChanged(HWND active) noexcept { platform_core::inputForegrou
 platform_core::InputBackend& platform_core::inputBackend() noexcept {
     static platform_sdl::SdlInputBackend backend;
     return backend;
-}
-
-HRESULT WINAPI DirectInput8Create(HINSTANCE hinst, DWORD dwVersion, REFIID riidltf, LPVOID* ppvOut,
-                                  LPUNKNOWN punkOuter) noexcept {
-    return platform_core::createDirectInput(hinst, dwVersion, riidltf, ppvOut, punkOuter);
 }
