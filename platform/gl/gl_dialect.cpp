@@ -1,12 +1,12 @@
-// The context choice and the OpenGL ES 3.0 differences: shader dialect, uploads, readback, depth calls.
+// The context choice and what OpenGL ES 3.0 and WebGL 2 do otherwise: dialect, uploads, readback, depths.
 #include "platform/gl/gl_dialect.h"
 
 #include "platform/gl/gl_api.h"
 #include "platform/gl/gl_host.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace platform_gl {
@@ -26,11 +26,6 @@ const GlTextureFormat kEsTextureFormats[] = {
     {D3DFMT_A1R5G5B5, 2, GL_RGB5_A1, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1, true},
     {D3DFMT_A4R4G4B4, 2, GL_RGBA4, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, true},
 };
-
-bool esRequested() noexcept {
-    const char* value = std::getenv("ZANDOR_GL");
-    return value && std::strcmp(value, "es") == 0;
-}
 
 std::uint16_t esTexel16(D3DFORMAT format, std::uint16_t v) noexcept {
     switch (format) {
@@ -61,18 +56,20 @@ std::uint16_t d3dTexel16(D3DFORMAT format, const BYTE* p) noexcept {
 }  // namespace
 
 GlApi glApi() noexcept {
-    if (!gChosen && esRequested()) return GlApi::Es30;
-    return gApi;
+    if (gChosen) return gApi;
+    return requestedGlApi().value_or(GlApi::Core33);
 }
 
 void* createDeviceContext(HostWindow* window, std::string& failure) noexcept {
     if (gChosen) return createHostContext(window, gApi, failure);
+    const std::optional<GlApi> requested = requestedGlApi();
+    const GlApi es = requested.value_or(GlApi::Es30);
     std::string coreFailure;
     void* context = nullptr;
-    if (!esRequested() && (context = createHostContext(window, GlApi::Core33, coreFailure))) {
+    if (!requested && (context = createHostContext(window, GlApi::Core33, coreFailure))) {
         gApi = GlApi::Core33;
-    } else if ((context = createHostContext(window, GlApi::Es30, failure))) {
-        gApi = GlApi::Es30;
+    } else if ((context = createHostContext(window, es, failure))) {
+        gApi = es;
     } else {
         if (!coreFailure.empty()) failure = coreFailure + "; " + failure;
         return nullptr;

@@ -1,4 +1,4 @@
-// What an OpenGL ES 3.0 context does differently from OpenGL 3.3 core, in one place.
+// What OpenGL ES 3.0 and the WebGL 2 subset of it do otherwise than OpenGL 3.3 core, in one place.
 #pragma once
 
 #include "platform/gl/gl_formats.h"
@@ -11,12 +11,12 @@ namespace platform_gl {
 
 struct HostWindow;
 
-enum class GlApi : unsigned char { Core33, Es30 };
-
 // The API of the contexts this process makes. Fixed by the first context: core where it is
-// offered, ES 3.0 otherwise, and ES from the start when ZANDOR_GL=es asks for it.
+// offered, ES 3.0 otherwise; ES from the start when ZANDOR_GL=es asks for it, the WebGL 2
+// subset with ZANDOR_GL=webgl, and always in a browser.
 GlApi glApi() noexcept;
-inline bool onEs() noexcept { return glApi() == GlApi::Es30; }
+inline bool onEs() noexcept { return glApi() != GlApi::Core33; }
+inline bool onWebGl() noexcept { return glApi() == GlApi::WebGl2; }
 
 // Makes a context of the chosen API current on `window` (attributes set here), or null with
 // the reason in `failure`.

@@ -133,7 +133,7 @@ void unwatchDeactivation(HostWatch deactivated, void* context) noexcept {
 void* createHostContext(HostWindow* window, GlApi api, std::string& failure) noexcept {
     // Only the context attributes: the pixel format belongs to the window, chosen when the
     // desktop layer created it.
-    const bool es = api == GlApi::Es30;
+    const bool es = api != GlApi::Core33;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
@@ -148,6 +148,9 @@ void* createHostContext(HostWindow* window, GlApi api, std::string& failure) noe
         SDL_GL_DeleteContext(context);
         return nullptr;
     }
+    // What a browser fixes where ES leaves a choice: it restarts strips at the highest index of
+    // the index type and offers no way to stop it.
+    if (api == GlApi::WebGl2) glEnable(GL_PRIMITIVE_RESTART_FIXED_INDEX);
     return context;
 }
 

@@ -97,7 +97,7 @@ void unwatchDeactivation(HostWatch deactivated, void* context) noexcept {
 }
 
 void* createHostContext(HostWindow*, GlApi api, std::string& failure) noexcept {
-    if (api != GlApi::Es30) {
+    if (api == GlApi::Core33) {
         failure = "a browser offers WebGL 2, OpenGL ES 3.0, only";
         return nullptr;
     }

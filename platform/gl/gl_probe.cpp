@@ -41,8 +41,9 @@ void readProbe(GlProbe& probe) {
         probe.maxAnisotropy = most;
     }
     if (onEs()) {
-        probe.borderClamp = hasGlExtension("GL_EXT_texture_border_clamp") ||
-                            hasGlExtension("GL_OES_texture_border_clamp");
+        // No browser offers the border extension to WebGL 2, whatever the driver beneath has.
+        probe.borderClamp = !onWebGl() && (hasGlExtension("GL_EXT_texture_border_clamp") ||
+                                           hasGlExtension("GL_OES_texture_border_clamp"));
         probe.lodBias = false;
     }
     if (canRenderTo(backBufferInternalFormat(D3DFMT_X8R8G8B8))) probe.backBufferFormats.push_back(D3DFMT_X8R8G8B8);

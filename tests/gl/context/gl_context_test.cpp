@@ -1,7 +1,8 @@
 // The context the OpenGL device makes: the API and the context maker (GLX or EGL) the environment
-// asks for.
+// asks for, and what the WebGL 2 subset sets that plain OpenGL ES leaves alone.
 #include "platform/gl/gl_dialect.h"
 #include "platform/gl/gl_host.h"
+#include "platform/gl/gl_probe.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -38,7 +39,8 @@ protected:
         if (window_) platform_gl::destroyProbeWindow(window_);
         if (hostOpen_) platform_gl::closeHost();
     }
-    const bool es_ = environmentIs("ZANDOR_GL", "es");
+    const bool webGl_ = environmentIs("ZANDOR_GL", "webgl");
+    const bool es_ = webGl_ || environmentIs("ZANDOR_GL", "es");
     bool hostOpen_ = false;
     platform_gl::HostWindow* window_ = nullptr;
     void* context_ = nullptr;
@@ -49,6 +51,7 @@ TEST_F(DeviceContext, HasTheApiTheEnvironmentAsksFor) {
     EXPECT_EQ(version.rfind("OpenGL ES 3.", 0) == 0, es_) << version;
     EXPECT_EQ(epoxy_is_desktop_gl(), !es_);
     EXPECT_EQ(platform_gl::onEs(), es_);
+    EXPECT_EQ(platform_gl::onWebGl(), webGl_);
     EXPECT_GE(platform_gl::glVersion(), es_ ? 30 : 33) << version;
 }
 
@@ -61,6 +64,17 @@ TEST_F(DeviceContext, ComesFromEglWhereSdlIsToldToUseIt) {
         EXPECT_NE(glXGetCurrentContext(), nullptr);
         EXPECT_EQ(static_cast<void*>(glXGetCurrentContext()), platform_gl::currentHostContext());
     }
+}
+
+TEST_F(DeviceContext, TheWebGlSubsetRestartsStripsAndHasNoBorderMode) {
+    if (!es_) GTEST_SKIP() << "OpenGL 3.3 core has neither question";
+    EXPECT_EQ(glIsEnabled(GL_PRIMITIVE_RESTART_FIXED_INDEX) == GL_TRUE, webGl_);
+    platform_gl::GlProbe probe;
+    std::string failure;
+    ASSERT_TRUE(platform_gl::probeGl(probe, failure)) << failure;
+    const bool extension = epoxy_has_gl_extension("GL_EXT_texture_border_clamp") ||
+                           epoxy_has_gl_extension("GL_OES_texture_border_clamp");
+    EXPECT_EQ(probe.borderClamp, extension && !webGl_);
 }
 
 }  // namespace
