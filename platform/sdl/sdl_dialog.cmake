@@ -38,11 +38,19 @@ if(NOT imgui_sdl2_backend)
 endif()
 message(STATUS "Dear ImGui backends: ${imgui_sdl2_backend}, ${imgui_opengl3_backend}")
 
-add_library(platform_sdl_imgui STATIC ${imgui_sdl2_backend} ${imgui_opengl3_backend})
+# The OpenGL 3 backend once more, for OpenGL ES 3.0: the same source, also on libepoxy, read
+# after a header that switches it to ES and renames what it exports (sdl_dialog_imgui_es.h).
+set(imgui_opengl3_es_backend ${CMAKE_CURRENT_BINARY_DIR}/imgui_impl_opengl3_es.cpp)
+file(CONFIGURE OUTPUT ${imgui_opengl3_es_backend} CONTENT
+     "#include \"platform/sdl/sdl_dialog_imgui_es.h\"\n#include \"${imgui_opengl3_backend}\"\n")
+
+add_library(platform_sdl_imgui STATIC ${imgui_sdl2_backend} ${imgui_opengl3_backend} ${imgui_opengl3_es_backend})
 target_compile_options(platform_sdl_imgui PRIVATE -w)
 set_source_files_properties(${imgui_opengl3_backend} PROPERTIES
                             COMPILE_DEFINITIONS IMGUI_IMPL_OPENGL_LOADER_CUSTOM
                             COMPILE_OPTIONS "-include;epoxy/gl.h")
+set_source_files_properties(${imgui_opengl3_es_backend} PROPERTIES COMPILE_OPTIONS "-include;epoxy/gl.h")
 get_filename_component(imgui_backend_dir ${imgui_sdl2_backend} DIRECTORY)
 target_include_directories(platform_sdl_imgui SYSTEM PUBLIC ${imgui_backend_dir} ${IMGUI_INCLUDEDIR}/backends)
+target_include_directories(platform_sdl_imgui PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(platform_sdl_imgui PUBLIC PkgConfig::IMGUI PkgConfig::SDL2 PkgConfig::EPOXY)

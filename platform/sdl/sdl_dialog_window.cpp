@@ -4,6 +4,7 @@
 #include "platform/sdl/sdl_dialog_draw.h"
 #include "platform/sdl/sdl_dialog_font.h"
 #include "platform/sdl/sdl_dialog_frame.h"
+#include "platform/sdl/sdl_dialog_gl.h"
 #include "platform/sdl/sdl_dialog_scale.h"
 #include "platform/sdl/sdl_window_link.h"
 #include "platform/sdl/sdl_windows.h"
@@ -11,7 +12,6 @@
 
 #include <SDL.h>
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
 #if __has_include(<imgui_impl_sdl2.h>)  // the SDL2 backend's name from Dear ImGui 1.87 on
 #include <imgui_impl_sdl2.h>
 #else
@@ -123,7 +123,7 @@ private:
     dialog::DialogManager& manager_;
     dialog::DialogSession& session_;
     SDL_Window* window_;
-    SDL_GLContext gl_ = nullptr;
+    SdlDialogGl gl_;
     ImGuiContext* imgui_ = nullptr;
     ImGuiContext* outerImgui_ = nullptr;
     bool backendsUp_ = false;
@@ -204,27 +204,15 @@ void SdlDialogWindow::placeWindow() {
 }
 
 bool SdlDialogWindow::createContext() {
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    gl_ = SDL_GL_CreateContext(window_);
-    const char* glsl = "#version 330 core";
-    if (!gl_) {
-        SDL_GL_ResetAttributes();
-        gl_ = SDL_GL_CreateContext(window_);
-        glsl = "#version 130";
-    }
-    SDL_GL_ResetAttributes();
-    if (!gl_) {
-        std::fprintf(stderr, "DialogBoxIndirectParamA: no GL context for the dialog: %s\n", SDL_GetError());
+    std::string failure;
+    gl_ = createSdlDialogGl(window_, failure);
+    if (!gl_.context) {
+        std::fprintf(stderr, "DialogBoxIndirectParamA: no GL context for the dialog: %s\n", failure.c_str());
         return false;
     }
-    SDL_GL_MakeCurrent(window_, gl_);
     SDL_GL_SetSwapInterval(1);
-    ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
-    ImGui_ImplOpenGL3_Init(glsl);
+    ImGui_ImplSDL2_InitForOpenGL(window_, gl_.context);
+    gl_.renderer->init(gl_.glslVersion);
     backendsUp_ = true;
     return true;
 }
@@ -269,15 +257,15 @@ void SdlDialogWindow::close() {
     setEventHook(session_.window, nullptr, nullptr);
     ImGui::SetCurrentContext(imgui_);
     if (backendsUp_) {
-        SDL_GL_MakeCurrent(window_, gl_);
-        ImGui_ImplOpenGL3_Shutdown();
+        SDL_GL_MakeCurrent(window_, gl_.context);
+        gl_.renderer->shutdown();
         ImGui_ImplSDL2_Shutdown();
     }
     ImGui::DestroyContext(imgui_);
     imgui_ = nullptr;
     ImGui::SetCurrentContext(outerImgui_);
-    if (gl_) SDL_GL_DeleteContext(gl_);
-    gl_ = nullptr;
+    if (gl_.context) SDL_GL_DeleteContext(gl_.context);
+    gl_ = {};
     if (window_) ShowWindow(session_.window, SW_HIDE);
 }
 
@@ -328,8 +316,8 @@ void SdlDialogWindow::drainMessages() {
 
 void SdlDialogWindow::frame() {
     ImGui::SetCurrentContext(imgui_);
-    SDL_GL_MakeCurrent(window_, gl_);
-    ImGui_ImplOpenGL3_NewFrame();
+    SDL_GL_MakeCurrent(window_, gl_.context);
+    gl_.renderer->newFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     int w = width_, h = height_;
@@ -344,7 +332,7 @@ void SdlDialogWindow::frame() {
     ImGui::End();
     ImGui::Render();
     clearToFace(w, h);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    gl_.renderer->render(ImGui::GetDrawData());
     SDL_GL_SwapWindow(window_);
     for (const SdlDialogClick& click : clicks) {
         if (session_.ended) break;
