@@ -10,6 +10,9 @@ zandor=$1
 cycles=$2
 e2e_workdir "$(dirname "$zandor")"
 e2e_settings
+# The heap in its ordinary 4 KiB pages: in 2 MiB pages resident size climbs a page at a time as
+# the driver's blocks move about its reserve, by more than the margin below, with nothing kept.
+export ZANDOR_LARGE_PAGES=0
 e2e_start_game "$zandor"
 e2e_press space
 e2e_wait_state playing 10
