@@ -2,7 +2,8 @@
 // front of SDL_GL_SwapWindow (SDL 2, our game) and SDL_GL_SwapBuffers (SDL 1.2, the games it
 // is measured beside) and writes the wall-clock time of every presented frame, in nanoseconds
 // since the epoch, one a line, to the file named by ZANDOR_FRAME_LOG, followed by the KiB the
-// process holds from malloc at that moment. The game itself is not
+// process holds from malloc at that moment: the blocks in its heap and those it mapped on their
+// own (large ones, unless the heap takes them). The game itself is not
 // changed; without the variable the probe only passes the call on.
 #include <dlfcn.h>
 #include <malloc.h>
@@ -30,8 +31,9 @@ void noteFrame() {
     if (std::FILE* log = frameLog()) {
         timespec now{};
         clock_gettime(CLOCK_REALTIME, &now);
+        const struct mallinfo2 heap = mallinfo2();
         std::fprintf(log, "%lld %zu\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
-                     mallinfo2().uordblks / 1024);
+                     (heap.uordblks + heap.hblkhd) / 1024);
     }
 }
 

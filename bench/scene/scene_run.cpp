@@ -14,7 +14,8 @@
 // Lines written: first_present_unix_ms (wall clock when the first frame was presented),
 // frames, seconds (from the first to the last frame), cpu_seconds (the process's, over the
 // same frames), peak_rss_kib, heap_kib (the bytes the process holds from malloc at the end,
-// the game's and the libraries' together; -1 where the C library does not say).
+// the game's and the libraries' together, in its heap and mapped on their own; -1 where the C
+// library does not say).
 #include <windows.h>
 
 #include <chrono>
@@ -75,7 +76,8 @@ long heapKib() {
 #if defined(_WIN32) || !defined(__GLIBC__)
     return -1;
 #else
-    return static_cast<long>(mallinfo2().uordblks / 1024);
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<long>((heap.uordblks + heap.hblkhd) / 1024);
 #endif
 }
 

@@ -68,6 +68,11 @@ struct GlBackBuffers {
     GLuint wDepth = 0;
     bool wAttached = false;  // the twin is the framebuffers' depth now
     bool wDepthCleared = false;
+    // A whole Clear of the depth buffer not attached now, done when it is next attached: a
+    // frame drawn W-buffered throughout then never switches buffers to clear the other.
+    bool otherClearPending = false;
+    float otherClearDepth = 0.0f;
+    GLint otherClearStencil = 0;
     int back = 0;
 };
 

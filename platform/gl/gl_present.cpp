@@ -115,26 +115,37 @@ HRESULT GlDevice::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLO
             glClear(bits);
         }
     };
+    const bool everything = Count == 0 && v.X == 0 && v.Y == 0 && v.Width == parameters_.BackBufferWidth &&
+                            v.Height == parameters_.BackBufferHeight;
     if (Flags & D3DCLEAR_ZBUFFER) {
-        const bool whole = Count == 0 && v.X == 0 && v.Y == 0 && v.Width == parameters_.BackBufferWidth &&
-                           v.Height == parameters_.BackBufferHeight;
-        depthClean_ = whole;
+        depthClean_ = everything;
         lastClearZ_ = Z;
     }
     glEnable(GL_SCISSOR_TEST);
     const float twinZ = twinClearDepth(Z);
     if (targets_.wAttached) clearDepth(twinZ);
     clearRects(mask);
-    // The depth buffer not attached now is cleared alike, in its own terms.
+    // The depth buffer not attached now is cleared alike, in its own terms: at its next
+    // attachment where the Clear covers all of it, at once where it leaves some of it as it was.
     if (GLbitfield other = mask & GLbitfield(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); other && targets_.wDepth) {
         const bool wasTwin = targets_.wAttached;
-        attachWDepth(!wasTwin);
-        glEnable(GL_SCISSOR_TEST);
-        glDepthMask(GL_TRUE);
-        glStencilMask(0xFFFFFFFF);
-        clearDepth(wasTwin ? std::clamp(Z, 0.0f, 1.0f) : twinZ);
-        clearRects(other);
-        attachWDepth(wasTwin);
+        const float otherDepth = wasTwin ? std::clamp(Z, 0.0f, 1.0f) : twinZ;
+        const bool allOfIt = everything && (other & GL_DEPTH_BUFFER_BIT) &&
+                             (!depthHasStencil(parameters_.AutoDepthStencilFormat) || (other & GL_STENCIL_BUFFER_BIT));
+        if (allOfIt) {
+            targets_.otherClearPending = true;
+            targets_.otherClearDepth = otherDepth;
+            targets_.otherClearStencil = GLint(Stencil);
+        } else {
+            attachWDepth(!wasTwin);
+            glEnable(GL_SCISSOR_TEST);
+            glDepthMask(GL_TRUE);
+            glStencilMask(0xFFFFFFFF);
+            clearDepth(otherDepth);
+            glClearStencil(GLint(Stencil));
+            clearRects(other);
+            attachWDepth(wasTwin);
+        }
     }
     glDisable(GL_SCISSOR_TEST);
     rasterDirty_ = true;  // the masks are the states' again at the next draw

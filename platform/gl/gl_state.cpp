@@ -333,6 +333,16 @@ void GlDevice::attachWDepth(bool attach) noexcept {
         glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         targets_.wDepthCleared = true;
     }
+    // The Clear that came while the other buffer was attached.
+    if (targets_.otherClearPending && depth) {
+        targets_.otherClearPending = false;
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glStencilMask(0xFFFFFFFF);
+        clearDepth(targets_.otherClearDepth);
+        glClearStencil(targets_.otherClearStencil);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
 }
 
 void GlDevice::applyRasterState() noexcept {

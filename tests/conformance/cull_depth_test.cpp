@@ -154,6 +154,46 @@ TEST_F(WBuffer, ClearedDepthIsALinearDepth) {
     }
 }
 
+struct SwitchClearRow {
+    const char* name;
+    DWORD clearedUnder, drawnAfter;  // the z mode while Clear runs, and the one drawn in after it
+    bool wholeScreen;                // else a rectangle around the middle
+};
+// Each z mode has its own buffer: a Clear made under one reaches the other as well.
+const SwitchClearRow kSwitchClearRows[] = {
+    {"whole clear under W, then z", D3DZB_USEW, D3DZB_TRUE, true},
+    {"whole clear under z, then W", D3DZB_TRUE, D3DZB_USEW, true},
+    {"rectangle cleared under W, then z", D3DZB_USEW, D3DZB_TRUE, false},
+    {"rectangle cleared under z, then W", D3DZB_TRUE, D3DZB_USEW, false},
+};
+
+TEST_F(WBuffer, ClearReachesTheDepthOfTheOtherMode) {
+    SKIP_WITHOUT_DEVICE();
+    if (!(caps_.RasterCaps & D3DPRASTERCAPS_WBUFFER)) GTEST_SKIP() << "no D3DPRASTERCAPS_WBUFFER";
+    D3DMATRIX projection = perspective(1.0471976f, 4.0f / 3.0f, 30.0f, 50000.0f);
+    const D3DRECT middle = {200, 140, 440, 340};
+    for (const SwitchClearRow& row : kSwitchClearRows) {
+        SCOPED_TRACE(row.name);
+        frame(0x00000000, [&] {
+            ASSERT_EQ(device_->SetTransform(D3DTS_PROJECTION, &projection), D3D_OK);
+            ASSERT_EQ(device_->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+            ASSERT_EQ(device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1), D3D_OK);
+            ASSERT_EQ(device_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TFACTOR), D3D_OK);
+            // A near square in the mode drawn in last, then a draw in the other mode.
+            ASSERT_EQ(device_->SetRenderState(D3DRS_ZENABLE, row.drawnAfter), D3D_OK);
+            draw(31.0f, 0xFFFF0000);
+            ASSERT_EQ(device_->SetRenderState(D3DRS_ZENABLE, row.clearedUnder), D3D_OK);
+            draw(45000.0f, 0xFF0000FF);
+            ASSERT_EQ(device_->Clear(row.wholeScreen ? 0 : 1, row.wholeScreen ? nullptr : &middle,
+                                     D3DCLEAR_ZBUFFER, 0, 1.0f, 0), D3D_OK);
+            // Hidden by the near square unless its depth was cleared.
+            ASSERT_EQ(device_->SetRenderState(D3DRS_ZENABLE, row.drawnAfter), D3D_OK);
+            draw(40000.0f, 0xFF00FF00);
+        });
+        expectProbes(shot_, {{320, 240, 0x00FF00}}, 0, row.name);
+    }
+}
+
 TEST_F(WBuffer, PretransformedQuadAtZeroPassesOverTheScene) {
     SKIP_WITHOUT_DEVICE();
     // The HUD: rhw 1 puts w below the near plane, which clamps to the nearest depth.
