@@ -234,6 +234,7 @@ private:
     float twinClearDepth(float z) const noexcept;
     HRESULT checkDraw(D3DPRIMITIVETYPE type, UINT primitives) const noexcept;
     void drawIssued() noexcept;
+    void clearIssued() noexcept;
 
     // gl_present.cpp
     HRESULT createBackBuffers() noexcept;

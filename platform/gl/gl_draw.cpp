@@ -218,6 +218,14 @@ void GlDevice::drawIssued() noexcept {
     drawsSinceFlush_ = 0;
 }
 
+// A Clear is handed over at once where draws go in batches: the rasteriser clears while this
+// thread transforms the frame's first draws.
+void GlDevice::clearIssued() noexcept {
+    if (drawsPerFlush() == 0) return;
+    glFlush();
+    drawsSinceFlush_ = 0;
+}
+
 HRESULT GlDevice::checkDraw(D3DPRIMITIVETYPE type, UINT primitives) const noexcept {
     return platform_core::checkDraw(scene_, type, primitives);
 }

@@ -149,6 +149,7 @@ HRESULT GlDevice::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLO
     }
     glDisable(GL_SCISSOR_TEST);
     rasterDirty_ = true;  // the masks are the states' again at the next draw
+    clearIssued();
     return D3D_OK;
 }
 
