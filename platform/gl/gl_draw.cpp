@@ -11,6 +11,7 @@
 #endif
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform_gl {
@@ -20,13 +21,16 @@ namespace {
 using Vec4 = std::array<float, 4>;
 
 // Draws handed over at a time where the process runs on a few processors; elsewhere only the
-// Present hands them over (see drawIssued).
+// Present hands them over (see drawIssued). ZANDOR_BATCHED_DRAWS=0 leaves it to the Present
+// everywhere, for the benchmarks' comparison.
 int drawsPerFlush() {
     // A browser hands a page's GL work over at the end of its animation frame anyway.
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
     static const int draws = [] {
         constexpr int kDrawsPerFlush = 16;
         constexpr int kFewProcessors = 4;
+        const char* switched = std::getenv("ZANDOR_BATCHED_DRAWS");
+        if (switched && std::strcmp(switched, "0") == 0) return 0;
         cpu_set_t set;
         CPU_ZERO(&set);
         if (sched_getaffinity(0, sizeof set, &set) != 0) return 0;
