@@ -57,22 +57,26 @@ struct GlDeviceState {
 };
 
 // The back buffer and the last presented frame: two colour targets that trade places at each
-// Present (FLIP semantics), sharing one depth buffer. W-buffered draws use a float twin of it
-// (made at the first such draw), in which the depth is the near plane's w over the pixel's w:
-// the order of a W-buffer, interpolated exactly by the rasteriser, with no depth written by
-// the fragment shader to cost the early depth test.
+// Present (FLIP semantics), sharing one depth buffer. W-buffered draws use a float twin of it,
+// in which the depth is the near plane's w over the pixel's w: the order of a W-buffer,
+// interpolated exactly by the rasteriser, with no depth written by the fragment shader to cost
+// the early depth test. Each of the two gets its storage when it is first attached, so a game
+// that W-buffers throughout never holds a z-buffer it does not draw into.
 struct GlBackBuffers {
     std::array<GLuint, 2> framebuffer{};
     std::array<GLuint, 2> colour{};
     GLuint depth = 0;
     GLuint wDepth = 0;
     bool wAttached = false;  // the twin is the framebuffers' depth now
-    bool wDepthCleared = false;
-    // A whole Clear of the depth buffer not attached now, done when it is next attached: a
-    // frame drawn W-buffered throughout then never switches buffers to clear the other.
-    bool otherClearPending = false;
-    float otherClearDepth = 0.0f;
-    GLint otherClearStencil = 0;
+    // A whole Clear that reached a depth buffer while it was not attached or had no storage yet,
+    // in that buffer's own terms, done when it is next attached: [0] the z-buffer, [1] the twin.
+    // A frame drawn W-buffered throughout then never switches buffers to clear the other.
+    struct PendingClear {
+        bool due = false;
+        float depth = 0.0f;
+        GLint stencil = 0;
+    };
+    std::array<PendingClear, 2> pending{};
     int back = 0;
 };
 
@@ -226,6 +230,7 @@ private:
     void applySamplers() noexcept;
     void markStateChanged() noexcept;
     void attachWDepth(bool attach) noexcept;
+    GLuint makeDepthStorage(bool twin) noexcept;
 
     // gl_draw.cpp
     HRESULT prepareDraw(const GlVertexLayout& layout) noexcept;
@@ -268,10 +273,6 @@ private:
     platform_core::DeviceLoss loss_;
     platform_core::Scene scene_;
     bool floatW_ = false;  // the driver offers what the twin needs (clip control, float depth)
-    // Whether the depth buffer holds only what its last whole Clear wrote, and that z: a twin
-    // made later starts from the same.
-    bool depthClean_ = true;
-    float lastClearZ_ = 1.0f;
     int defaultPoolResources_ = 0;
     std::size_t textureBytes_ = 0;
     GlSurface* backBuffer_ = nullptr;  // while GetBackBuffer's surface is referenced

@@ -156,8 +156,8 @@ HRESULT GlDevice::prepareDraw(const GlVertexLayout& layout) noexcept {
                    parameters_.EnableAutoDepthStencil && wRange(state_.projection, nearW, farW);
     GlWDepth wDepth = !wBuffer ? GlWDepth::none : floatW_ ? GlWDepth::twin : GlWDepth::fragment;
     attachWDepth(wDepth == GlWDepth::twin);
-    if (targets_.wAttached && !targets_.wDepth) return D3DERR_OUTOFVIDEOMEMORY;
-    if (state_.render[D3DRS_ZWRITEENABLE] && state_.render[D3DRS_ZENABLE]) depthClean_ = false;
+    if (parameters_.EnableAutoDepthStencil && !(targets_.wAttached ? targets_.wDepth : targets_.depth))
+        return D3DERR_OUTOFVIDEOMEMORY;
     if (rasterDirty_) applyRasterState();
     if (samplersDirty_) applySamplers();
     GlShaderKey key = shaderKey(state_, layout, wDepth);

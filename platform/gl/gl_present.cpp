@@ -45,21 +45,12 @@ HRESULT GlDevice::createBackBuffers() noexcept {
     GLenum colourFormat = backBufferInternalFormat(parameters_.BackBufferFormat);
     glGenFramebuffers(2, targets_.framebuffer.data());
     glGenRenderbuffers(2, targets_.colour.data());
-    if (parameters_.EnableAutoDepthStencil) {
-        glGenRenderbuffers(1, &targets_.depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, targets_.depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, depthInternalFormat(parameters_.AutoDepthStencilFormat),
-                              width, height);
-    }
-    GLenum depthAttachment =
-        depthHasStencil(parameters_.AutoDepthStencilFormat) ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
+    // The depth buffers get their storage at their first attachment (attachWDepth).
     for (int k = 0; k < 2; ++k) {
         glBindRenderbuffer(GL_RENDERBUFFER, targets_.colour[k]);
         glRenderbufferStorage(GL_RENDERBUFFER, colourFormat, width, height);
         glBindFramebuffer(GL_FRAMEBUFFER, targets_.framebuffer[k]);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targets_.colour[k]);
-        if (targets_.depth)
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, depthAttachment, GL_RENDERBUFFER, targets_.depth);
         if (glGetError() == GL_OUT_OF_MEMORY) return D3DERR_OUTOFVIDEOMEMORY;
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return D3DERR_NOTAVAILABLE;
         // A black front buffer; alpha 1, which formats without alpha keep for ever.
@@ -117,35 +108,33 @@ HRESULT GlDevice::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLO
     };
     const bool everything = Count == 0 && v.X == 0 && v.Y == 0 && v.Width == parameters_.BackBufferWidth &&
                             v.Height == parameters_.BackBufferHeight;
-    if (Flags & D3DCLEAR_ZBUFFER) {
-        depthClean_ = everything;
-        lastClearZ_ = Z;
-    }
     glEnable(GL_SCISSOR_TEST);
     const float twinZ = twinClearDepth(Z);
     if (targets_.wAttached) clearDepth(twinZ);
+    // The colour, and the attached depth buffer where it has its storage.
     clearRects(mask);
-    // The depth buffer not attached now is cleared alike, in its own terms: at its next
-    // attachment where the Clear covers all of it, at once where it leaves some of it as it was.
-    if (GLbitfield other = mask & GLbitfield(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); other && targets_.wDepth) {
-        const bool wasTwin = targets_.wAttached;
-        const float otherDepth = wasTwin ? std::clamp(Z, 0.0f, 1.0f) : twinZ;
-        const bool allOfIt = everything && (other & GL_DEPTH_BUFFER_BIT) &&
-                             (!depthHasStencil(parameters_.AutoDepthStencilFormat) || (other & GL_STENCIL_BUFFER_BIT));
+    // Each other depth buffer is cleared alike, in its own terms: at its next attachment where
+    // the Clear covers all of it, at once where it leaves some of it as it was.
+    const GLbitfield depthBits = mask & GLbitfield(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    const bool allOfIt = everything && (depthBits & GL_DEPTH_BUFFER_BIT) &&
+                         (!depthHasStencil(parameters_.AutoDepthStencilFormat) || (depthBits & GL_STENCIL_BUFFER_BIT));
+    const bool wasTwin = targets_.wAttached;
+    for (const bool twin : {false, true}) {
+        if (!depthBits || !parameters_.EnableAutoDepthStencil || (twin && !floatW_)) break;
+        if (twin == wasTwin && (twin ? targets_.wDepth : targets_.depth)) continue;  // cleared above
+        const float depth = twin ? twinZ : std::clamp(Z, 0.0f, 1.0f);
         if (allOfIt) {
-            targets_.otherClearPending = true;
-            targets_.otherClearDepth = otherDepth;
-            targets_.otherClearStencil = GLint(Stencil);
-        } else {
-            attachWDepth(!wasTwin);
-            glEnable(GL_SCISSOR_TEST);
-            glDepthMask(GL_TRUE);
-            glStencilMask(0xFFFFFFFF);
-            clearDepth(otherDepth);
-            glClearStencil(GLint(Stencil));
-            clearRects(other);
-            attachWDepth(wasTwin);
+            targets_.pending[twin ? 1 : 0] = {true, depth, GLint(Stencil)};
+            continue;
         }
+        attachWDepth(twin);
+        glEnable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glStencilMask(0xFFFFFFFF);
+        clearDepth(depth);
+        glClearStencil(GLint(Stencil));
+        clearRects(depthBits);
+        attachWDepth(wasTwin);
     }
     glDisable(GL_SCISSOR_TEST);
     rasterDirty_ = true;  // the masks are the states' again at the next draw
@@ -237,9 +226,15 @@ HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) noexcept
     D3DPRESENT_PARAMETERS parameters = completed(*pPresentationParameters);
     if (HRESULT hr = checkParameters(parameters); hr != D3D_OK) return hr;
     if (!makeCurrent()) return D3DERR_DEVICELOST;
+    const bool twin = targets_.wAttached;
+    const bool depthInUse = (twin ? targets_.wDepth : targets_.depth) != 0;
     destroyBackBuffers();
     parameters_ = parameters;
     if (HRESULT hr = createBackBuffers(); hr != D3D_OK) return hr;
+    // The depth buffer in use gets its storage again beside the colour buffers: made at the
+    // next draw instead, after the game has remade its resources, it lands elsewhere in the
+    // heap at each Reset and the resident memory grows for a while.
+    if (depthInUse) attachWDepth(twin);
     placeWindow();
     resetState();
     scene_.close();

@@ -299,22 +299,30 @@ GLenum reversed(GLenum func) {
 
 }  // namespace
 
-void GlDevice::attachWDepth(bool attach) noexcept {
-    if (attach == targets_.wAttached) return;
-    if (attach && !targets_.wDepth) {
-        bool stencil = depthHasStencil(parameters_.AutoDepthStencilFormat);
-        glGenRenderbuffers(1, &targets_.wDepth);
-        glBindRenderbuffer(GL_RENDERBUFFER, targets_.wDepth);
-        glRenderbufferStorage(GL_RENDERBUFFER, stencil ? GL_DEPTH32F_STENCIL8 : GL_DEPTH_COMPONENT32F,
-                              GLsizei(parameters_.BackBufferWidth), GLsizei(parameters_.BackBufferHeight));
-        if (glGetError() == GL_OUT_OF_MEMORY) {
-            glDeleteRenderbuffers(1, &targets_.wDepth);
-            targets_.wDepth = 0;
-        }
+GLuint GlDevice::makeDepthStorage(bool twin) noexcept {
+    const bool stencil = depthHasStencil(parameters_.AutoDepthStencilFormat);
+    const GLenum format = !twin ? depthInternalFormat(parameters_.AutoDepthStencilFormat)
+                          : stencil ? GL_DEPTH32F_STENCIL8
+                                    : GL_DEPTH_COMPONENT32F;
+    GLuint buffer = 0;
+    glGenRenderbuffers(1, &buffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, format, GLsizei(parameters_.BackBufferWidth),
+                          GLsizei(parameters_.BackBufferHeight));
+    if (glGetError() == GL_OUT_OF_MEMORY) {
+        glDeleteRenderbuffers(1, &buffer);
+        return 0;
     }
-    const bool fresh = attach && !targets_.wDepthCleared;
-    GLuint depth = attach ? targets_.wDepth : targets_.depth;
-    GLenum attachment =
+    return buffer;
+}
+
+void GlDevice::attachWDepth(bool attach) noexcept {
+    if (!parameters_.EnableAutoDepthStencil) return;
+    GLuint& depth = attach ? targets_.wDepth : targets_.depth;
+    if (attach == targets_.wAttached && depth) return;
+    const bool fresh = depth == 0;
+    if (fresh) depth = makeDepthStorage(attach);
+    const GLenum attachment =
         depthHasStencil(parameters_.AutoDepthStencilFormat) ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
     for (GLuint framebuffer : targets_.framebuffer) {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -323,26 +331,16 @@ void GlDevice::attachWDepth(bool attach) noexcept {
     glBindFramebuffer(GL_FRAMEBUFFER, targets_.framebuffer[targets_.back]);
     targets_.wAttached = attach;
     rasterDirty_ = true;
-    if (fresh && depth) {
-        // As the depth buffer was last cleared, or far where it has been drawn on since.
-        glDisable(GL_SCISSOR_TEST);
-        glDepthMask(GL_TRUE);
-        glStencilMask(0xFFFFFFFF);
-        clearDepth(depthClean_ ? twinClearDepth(lastClearZ_) : 0.0f);
-        glClearStencil(0);
-        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        targets_.wDepthCleared = true;
-    }
-    // The Clear that came while the other buffer was attached.
-    if (targets_.otherClearPending && depth) {
-        targets_.otherClearPending = false;
-        glDisable(GL_SCISSOR_TEST);
-        glDepthMask(GL_TRUE);
-        glStencilMask(0xFFFFFFFF);
-        clearDepth(targets_.otherClearDepth);
-        glClearStencil(targets_.otherClearStencil);
-        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    }
+    GlBackBuffers::PendingClear& pending = targets_.pending[attach ? 1 : 0];
+    if (!depth || (!fresh && !pending.due)) return;
+    // New storage holds the last whole Clear that reached it, or far where none has.
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFFFFFFFF);
+    clearDepth(pending.due ? pending.depth : attach ? 0.0f : 1.0f);
+    glClearStencil(pending.due ? pending.stencil : 0);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    pending.due = false;
 }
 
 void GlDevice::applyRasterState() noexcept {

@@ -194,6 +194,48 @@ TEST_F(WBuffer, ClearReachesTheDepthOfTheOtherMode) {
     }
 }
 
+struct FirstZRow {
+    const char* name;
+    DWORD clearedUnder;  // the z mode while the Clear to 0.5 runs; a W-buffered square comes first
+};
+// A device whose z-buffer is drawn into only after W-buffered draws still holds in it the last
+// whole Clear, whichever mode that Clear ran under.
+const FirstZRow kFirstZRows[] = {
+    {"cleared under z before anything was drawn", D3DZB_TRUE},
+    {"cleared under W after a W-buffered square", D3DZB_USEW},
+};
+
+TEST_F(WBuffer, ZBufferFirstDrawnAfterWBufferingHoldsTheLastClear) {
+    SKIP_WITHOUT_DEVICE();
+    if (!(caps_.RasterCaps & D3DPRASTERCAPS_WBUFFER)) GTEST_SKIP() << "no D3DPRASTERCAPS_WBUFFER";
+    D3DMATRIX projection = perspective(1.0471976f, 4.0f / 3.0f, 30.0f, 50000.0f);
+    for (const FirstZRow& row : kFirstZRows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(device_->Reset(&parameters_), D3D_OK) << "back buffers made anew";
+        frame(0x00000000, [&] {
+            ASSERT_EQ(device_->SetTransform(D3DTS_PROJECTION, &projection), D3D_OK);
+            ASSERT_EQ(device_->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+            ASSERT_EQ(device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1), D3D_OK);
+            ASSERT_EQ(device_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TFACTOR), D3D_OK);
+            if (row.clearedUnder == D3DZB_TRUE) {
+                ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 0.5f, 0), D3D_OK);
+            }
+            // In the middle, nearer than a W-buffer's 0.5 (w 25015).
+            ASSERT_EQ(device_->SetRenderState(D3DRS_ZENABLE, D3DZB_USEW), D3D_OK);
+            draw(20000.0f, 0xFF0000FF);
+            if (row.clearedUnder == D3DZB_USEW) {
+                ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 0.5f, 0), D3D_OK);
+            }
+            // Beside the square: behind the cleared depth, then in front of it.
+            ASSERT_EQ(device_->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE), D3D_OK);
+            ASSERT_EQ(device_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE), D3D_OK);
+            drawUp(D3DPT_TRIANGLELIST, colourQuad(20, 20, 120, 120, 0.6f, 0xFF00FF00), kColourFvf);
+            drawUp(D3DPT_TRIANGLELIST, colourQuad(500, 20, 600, 120, 0.4f, 0xFFFF0000), kColourFvf);
+        });
+        expectProbes(shot_, {{320, 240, 0x0000FF}, {70, 70, 0x000000}, {550, 70, 0xFF0000}}, 0, row.name);
+    }
+}
+
 TEST_F(WBuffer, PretransformedQuadAtZeroPassesOverTheScene) {
     SKIP_WITHOUT_DEVICE();
     // The HUD: rhw 1 puts w below the near plane, which clamps to the nearest depth.
