@@ -2,6 +2,8 @@
 // per stage as Direct3D keeps them.
 #include "tests/conformance/conformance.h"
 
+#include <cmath>
+
 namespace conformance {
 namespace {
 
@@ -76,6 +78,33 @@ TEST_F(TextureFiltering, MipLevelFollowsMinificationAndTheMipFilter) {
         });
         int middle = 200 + int(row.size / 2);
         expectProbes(shot_, {{middle, middle, row.want}}, 2, row.name);
+    }
+}
+
+TEST_F(TextureFiltering, LinearMipFilterBlendsTheTwoNearestLevelsByTheFraction) {
+    SKIP_WITHOUT_DEVICE();
+    // Level 1 green, level 2 blue. A filter that takes one level near whole levels (a
+    // "brilinear" approximation) shows pure green at 1.25, 64 steps off. The tolerance leaves
+    // room for a level computed with an approximate log2: llvmpipe's is piecewise linear, up to
+    // 0.09 of a level (22 steps) off.
+    IDirect3DTexture8* texture =
+        solidTexture(64, 64, D3DFMT_X8R8G8B8, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFF00FFFF});
+    ASSERT_NE(texture, nullptr);
+    struct Row {
+        float level;
+        D3DCOLOR want;
+    };
+    const Row rows[] = {{1.25f, 0x00BF40}, {1.5f, 0x008080}, {1.75f, 0x0040BF}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.level);
+        const float size = 64.0f / std::exp2(row.level);
+        frame(0x00000000, [&] {
+            ASSERT_EQ(device_->SetTexture(0, texture), D3D_OK);
+            filters(D3DTEXF_LINEAR, D3DTEXF_LINEAR, D3DTEXF_LINEAR);
+            drawUp(D3DPT_TRIANGLELIST, texturedQuad(200, 200, 200 + size, 200 + size, 0.5f, 0xFFFFFFFF, 0, 0, 1, 1),
+                   kTexturedFvf);
+        });
+        expectProbes(shot_, {{210, 210, row.want}}, 24, "the middle of the quad");
     }
 }
 
