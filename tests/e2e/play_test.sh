@@ -75,14 +75,19 @@ done
 back=$(whole rest2.ppm camera1.ppm)
 expect "$back" '<' "$(awk -v s="$switched" 'BEGIN { print s / 3 }')" "the fourth C returns to the first camera (switch: $switched)"
 
-# The second click launches the ball: the picture keeps changing as the camera follows it. A
-# second apart, as a slow build may take the click a few passes late.
+# The second click launches the ball: the picture keeps changing as the camera follows it.
+# Judged a second after the click and then each second up to eight, as a slow build (the
+# sanitizers) may take the click late and draws few frames a second.
 e2e_click
 e2e_shot flight1.ppm
-sleep 1
-e2e_shot flight2.ppm
-flight=$(whole flight1.ppm flight2.ppm)
-expect "$flight" '>' "$(awk -v r="$rest" 'BEGIN { print 0.03 + 2 * r }')" "the launched ball moves the picture (still: $rest)"
+flight_bound=$(awk -v r="$rest" 'BEGIN { print 0.03 + 2 * r }')
+for _ in 1 2 3 4 5 6 7 8; do
+  sleep 1
+  e2e_shot flight2.ppm
+  flight=$(whole flight1.ppm flight2.ppm)
+  awk -v f="$flight" -v b="$flight_bound" 'BEGIN { exit !(f > b) }' && break
+done
+expect "$flight" '>' "$flight_bound" "the launched ball moves the picture (still: $rest)"
 
 # P pauses: the sign shows, the HUD of play goes, and the ball and camera stand still.
 e2e_press p
