@@ -18,6 +18,13 @@ export function waitForDialogToClose(page, timeout = 20000) {
   return page.waitForFunction(() => document.getElementById('dialog') === null, { timeout });
 }
 
+// What the page says once the tool has ended. The dialog goes first; the page writes its line
+// and frees its buttons only when the browser has stored the settings, a little later.
+export async function statusAfterTool(page, timeout = 20000) {
+  await page.waitForFunction(() => !document.getElementById('play').disabled, { timeout });
+  return page.$eval('#status', s => s.textContent);
+}
+
 export const clickControl = (page, id) => page.click(`#dialog [data-id="${id}"]`);
 
 // A click on an item of a list box, by its text.

@@ -9,7 +9,8 @@ import path from 'node:path';
 import { chromium, changed, grab, launchBrowser } from './page_browser.mjs';
 import { servePage } from './page_server.mjs';
 import {
-  clickControl, clickItem, control, dialogOpen, dialogState, storedSettings, waitForDialog, waitForDialogToClose,
+  clickControl, clickItem, control, dialogOpen, dialogState, statusAfterTool, storedSettings, waitForDialog,
+  waitForDialogToClose,
 } from './page_settings.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -107,11 +108,11 @@ test('the config tool in the page', { skip: !existsSync(chromium) && `no browser
     assert.equal(await spaceTaken(), true, 'the probe sees no key handler of the running tool');
     await clickControl(page, control.cancel);
     await waitForDialogToClose(page);
+    assert.match(await statusAfterTool(page), /No settings were saved/);
     // An ended tool leaves the page's keys to the game that comes next.
     assert.equal(await spaceTaken(), false, 'the ended tool still takes the page\'s keys');
     assert.equal(await storedSettings(page), null);
     assert.equal(await gameStarted(page), false);
-    assert.match(await page.$eval('#status', s => s.textContent), /No settings were saved/);
     assert.equal(await page.$eval('#play', b => b.disabled), false);
   });
 
@@ -146,8 +147,8 @@ test('the config tool in the page', { skip: !existsSync(chromium) && `no browser
     if (state[control.mipMapping].checked) await clickControl(page, control.mipMapping);
     await clickControl(page, control.save);
     await waitForDialogToClose(page);
+    assert.match(await statusAfterTool(page), /saved/);
     assert.equal(await gameStarted(page), false, 'Settings alone started the game');
-    assert.match(await page.$eval('#status', s => s.textContent), /saved/);
     const values = lines(await storedSettings(page));
     const [width, height] = other.split(/ x | - /).map(Number);
     assert.deepEqual(values.slice(1, 3).map(Number), [width, height]);
@@ -187,7 +188,7 @@ test('the config tool in the page', { skip: !existsSync(chromium) && `no browser
     assert.ok(await dialogOpen(page), 'the dialog closed after a failed save');
     await clickControl(page, control.cancel);
     await waitForDialogToClose(page);
-    assert.equal(await page.$eval('#status', s => s.textContent), 'Nothing was changed.');
+    assert.equal(await statusAfterTool(page), 'Nothing was changed.');
   });
 
   await t.test('a browser that cannot keep the settings says so and does not play', async () => {
